@@ -1,0 +1,22 @@
+// The program's entry: parses the command line and runs the game in a window or headless.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;  // headless: stop after this many frames (-1: run until the game quits)
+    unsigned seed = 1;
+    std::string contentDir;
+    std::string dataDir;
+    std::string logLevel = "warning";
+};
+
+// Exit codes: 0 ok, 1 failure, 2 bad command line.
+int Main(int argc, char** argv);
+int Run(const Options& options);
+
+}  // namespace app

@@ -1,0 +1,71 @@
+#include "engine/app/Engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Engine::Engine(const EngineConfig& config)
+    : random(config.seed), platform(config.headless), scene(*this), tweens(*this), _config(config) {}
+
+Engine::~Engine() { Shutdown(); }
+
+void Engine::Tick(float realSeconds) {
+    if (_shutDown) return;
+    // 1. Platform events and pointer state (window runs only; added by the input layer).
+    // 2. Time.
+    _AdvanceTime(realSeconds);
+    // 3. Physics steps in fixed scaled time.
+    _StepPhysics();
+    // 4. Start of components not yet started.
+    scene.RunStart();
+    // 5. Input gestures (added by the input layer).
+    // 6. Update.
+    scene.RunUpdate();
+    // 7. Sequences, then tweens.
+    sequences.Advance(time);
+    tweens.Advance(time);
+    // 8. LateUpdate; camera rig and render follow (window runs).
+    scene.RunLateUpdate();
+    // 9. End of frame: end-of-frame hooks, deferred destroys, frame count.
+    scene.RunEndOfFrame();
+    scene.FlushDestroyed(time.time);
+    ++time.frameCount;
+    if (_quitRequested) Shutdown();
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames && IsRunning(); ++i) Tick(_config.headlessDeltaTime);
+}
+
+void Engine::_AdvanceTime(float realSeconds) {
+    float real = std::clamp(realSeconds, 0.0f, Time::kMaxDeltaTime);
+    time.unscaledDeltaTime = real;
+    time.deltaTime = real * time.timeScale;
+    time.unscaledTime += real;
+    time.time += time.deltaTime;
+}
+
+void Engine::_StepPhysics() {
+    if (time.timeScale <= 0.0f) return;
+    _physicsAccumulator += time.deltaTime;
+    // Inside a physics step the frame delta reads as the fixed step, as physics code expects.
+    float frameDelta = time.deltaTime;
+    time.deltaTime = Time::kFixedDeltaTime;
+    // A small tolerance keeps 0.02 s frames from drifting a step behind through rounding.
+    while (_physicsAccumulator >= Time::kFixedDeltaTime - 1e-7) {
+        _physicsAccumulator -= Time::kFixedDeltaTime;
+        scene.RunFixedUpdate();
+    }
+    time.deltaTime = frameDelta;
+}
+
+void Engine::Pause(bool paused) { scene.RunApplicationPause(paused); }
+
+void Engine::Shutdown() {
+    if (_shutDown) return;
+    scene.RunApplicationQuit();
+    scene.DestroyAll();
+    _shutDown = true;
+}
+
+}  // namespace engine

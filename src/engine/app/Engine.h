@@ -1,0 +1,66 @@
+// The engine: owns the scene and every platform service, and runs one frame per Tick in a
+// fixed order of phases. Everything happens on the thread that calls Tick.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayerTable.h"
+#include "engine/scene/Scene.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = true;
+    uint32_t seed = 1;
+    float headlessDeltaTime = 1.0f / 60.0f;  // seconds per frame of a headless run
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame of `realSeconds` of wall time.
+    void Tick(float realSeconds);
+    // Headless stepping: `frames` frames of the configured fixed dt; stops early on quit.
+    void RunFrames(int frames);
+
+    // Ends the program at the end of the current frame (quit hooks, then everything destroyed).
+    void Quit() { _quitRequested = true; }
+    bool IsRunning() const { return !_shutDown; }
+    // Quit hooks, then every object destroyed. Safe to call twice.
+    void Shutdown();
+    void Pause(bool paused);
+
+    const EngineConfig& config() const { return _config; }
+
+    Log log;
+    Random random;
+    Time time;
+    Platform platform;
+    ComponentRegistry components;
+    LayerTable layers;
+    Scene scene;
+    SequenceRunner sequences;
+    TweenManager tweens;
+
+private:
+    void _AdvanceTime(float realSeconds);
+    void _StepPhysics();
+
+    EngineConfig _config;
+    double _physicsAccumulator = 0.0;
+    bool _quitRequested = false;
+    bool _shutDown = false;
+};
+
+}  // namespace engine

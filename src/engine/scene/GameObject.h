@@ -1,0 +1,88 @@
+// A named node of the scene: active flag, layer, one Transform and an ordered list of
+// components, which it owns. Objects themselves are owned by the Scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+class Engine;
+
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+    Scene& scene() const { return *_scene; }
+    Engine& engine() const;
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    int layer() const { return _layer; }
+    void SetLayer(int layer);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform.children())
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &_transform; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : _transform.children())
+            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+
+    bool IsDestroyScheduled() const { return _destroyScheduled; }
+
+private:
+    friend class Scene;
+    Scene* _scene;
+    std::string _name;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyScheduled = false;
+    size_t _slot = 0;  // index in the scene's object storage
+};
+
+}  // namespace engine

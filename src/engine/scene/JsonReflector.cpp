@@ -1,0 +1,255 @@
+#include "engine/scene/JsonReflector.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+void ContentReport::Error(const std::string& message) {
+    _messages.push_back(message);
+    if (_log) _log->Error(message);
+}
+
+// ---- reader ---------------------------------------------------------------------------------
+
+JsonReader::JsonReader(const json& object, JsonReadContext& context, std::string where)
+    : _object(&object), _context(&context), _where(std::move(where)) {}
+
+const json* JsonReader::_Find(const char* name) {
+    if (!name) return _element;
+    if (!_object->is_object()) return nullptr;
+    auto it = _object->find(name);
+    if (it == _object->end()) return nullptr;
+    _visited.push_back(name);
+    return &*it;
+}
+
+void JsonReader::_Error(const char* name, const std::string& problem) {
+    if (!_context->report) return;
+    _context->report->Error(_where + " field '" + (name ? name : "[element]") + "': " + problem);
+}
+
+void JsonReader::CheckUnknownFields(std::initializer_list<const char*> ignored) {
+    if (!_object->is_object()) return;
+    for (auto it = _object->begin(); it != _object->end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") continue;
+        auto same = [&](const char* n) { return key == n; };
+        if (std::any_of(_visited.begin(), _visited.end(), same)) continue;
+        if (std::any_of(ignored.begin(), ignored.end(), same)) continue;
+        _Error(key.c_str(), "unknown field");
+    }
+}
+
+void JsonReader::Bool(const char* name, bool& v) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_boolean())
+        v = j->get<bool>();
+    else if (j->is_number_integer() && (j->get<int>() == 0 || j->get<int>() == 1))
+        v = j->get<int>() == 1;
+    else
+        _Error(name, "expected true or false");
+}
+
+void JsonReader::Int(const char* name, int& v) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_number_integer())
+        v = j->get<int>();
+    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
+        v = static_cast<int>(j->get<double>());
+    else
+        _Error(name, "expected a whole number");
+}
+
+void JsonReader::Float(const char* name, float& v) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_number())
+        v = j->get<float>();
+    else
+        _Error(name, "expected a number");
+}
+
+void JsonReader::String(const char* name, std::string& v) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_string())
+        v = j->get<std::string>();
+    else
+        _Error(name, "expected a string");
+}
+
+namespace {
+// "#RRGGBB" or "#RRGGBBAA" to a colour in [0, 1].
+bool ParseHexColour(const std::string& text, float* out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    for (int c = 0; c < 4; ++c) {
+        size_t at = 1 + 2 * static_cast<size_t>(c);
+        out[c] = at + 2 <= text.size() ? static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.0f : 1.0f;
+    }
+    return true;
+}
+}  // namespace
+
+void JsonReader::Floats(const char* name, float* v, int count) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (count == 4 && j->is_string()) {
+        if (!ParseHexColour(j->get<std::string>(), v)) _Error(name, "expected a colour like \"#RRGGBB\"");
+        return;
+    }
+    bool ok = j->is_array() && static_cast<int>(j->size()) == count &&
+              std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
+    if (!ok) {
+        _Error(name, "expected an array of " + std::to_string(count) + " numbers");
+        return;
+    }
+    for (int i = 0; i < count; ++i) v[i] = (*j)[static_cast<size_t>(i)].get<float>();
+}
+
+void JsonReader::Rotation(const char* name, glm::quat& v) {
+    const json* j = _Find(name);
+    if (!j) return;
+    bool ok = j->is_array() && j->size() == 3 &&
+              std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
+    if (!ok) {
+        _Error(name, "expected Euler angles [x, y, z] in degrees");
+        return;
+    }
+    v = EulerToQuat({(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()});
+}
+
+void JsonReader::Enum(const char* name, int& v, const EnumInfo* info) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_number_integer()) {
+        v = j->get<int>();
+    } else if (j->is_string() && info) {
+        if (!info->ValueOf(j->get<std::string>(), v))
+            _Error(name, "'" + j->get<std::string>() + "' is not a value of " + info->typeName);
+    } else {
+        _Error(name, info ? std::string("expected a ") + info->typeName + " name or number" : "expected a number");
+    }
+}
+
+void JsonReader::Reference(const char* name, RefAccess& ref) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_null()) {
+        ref.SetRaw(nullptr);
+    } else if (j->is_string() && !j->get<std::string>().empty() && j->get<std::string>()[0] == '#') {
+        if (_context->refs)
+            _context->refs->push_back({ref.DeferredSetter(), j->get<std::string>(), _where + " field '" + (name ? name : "[element]") + "'"});
+        else
+            _Error(name, "references are not allowed here");
+    } else if (j->is_object() && j->contains("$external") && _context->external) {
+        ref.SetRaw(_context->external((*j)["$external"].get<size_t>()));
+    } else {
+        _Error(name, "expected null or a path like \"#child/grandchild:Type\"");
+    }
+}
+
+void JsonReader::List(const char* name, ListAccess& list) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_null()) {
+        list.Resize(0);
+        return;
+    }
+    if (!j->is_array()) {
+        _Error(name, "expected an array");
+        return;
+    }
+    list.Resize(j->size());
+    const json* saved = _element;
+    for (size_t i = 0; i < j->size(); ++i) {
+        _element = &(*j)[i];
+        list.VisitElement(i, *this);
+    }
+    _element = saved;
+}
+
+void JsonReader::Record(const char* name, const std::function<void(Reflector&)>& body) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (!j->is_object()) {
+        _Error(name, "expected an object");
+        return;
+    }
+    JsonReader nested(*j, *_context, _where + " field '" + (name ? name : "[element]") + "'");
+    body(nested);
+    nested.CheckUnknownFields();
+}
+
+void JsonReader::Asset(const char* name, std::string& path, const char* assetKind) {
+    const json* j = _Find(name);
+    if (!j) return;
+    if (j->is_null()) {
+        path.clear();
+        return;
+    }
+    if (!j->is_string()) {
+        _Error(name, "expected a resource path");
+        return;
+    }
+    path = j->get<std::string>();
+    if (!path.empty() && _context->assetExists && !_context->assetExists(assetKind, path))
+        _Error(name, std::string("no ") + assetKind + " at '" + path + "'");
+}
+
+// ---- writer ---------------------------------------------------------------------------------
+
+void JsonWriter::_Put(const char* name, ordered_json value) {
+    if (name)
+        (*_out)[name] = std::move(value);
+    else
+        _element = std::move(value);
+}
+
+void JsonWriter::Floats(const char* name, float* v, int count) {
+    ordered_json a = ordered_json::array();
+    for (int i = 0; i < count; ++i) a.push_back(v[i]);
+    _Put(name, std::move(a));
+}
+
+void JsonWriter::Rotation(const char* name, glm::quat& v) {
+    glm::vec3 e = QuatToEuler(v);
+    _Put(name, ordered_json::array({e.x, e.y, e.z}));
+}
+
+void JsonWriter::Reference(const char* name, RefAccess& ref) {
+    Object* target = ref.Get();
+    _Put(name, target && _encodeRef ? _encodeRef(target) : ordered_json(nullptr));
+}
+
+void JsonWriter::List(const char* name, ListAccess& list) {
+    ordered_json a = ordered_json::array();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        list.VisitElement(i, *this);
+        a.push_back(std::move(_element));
+    }
+    _Put(name, std::move(a));
+}
+
+void JsonWriter::Record(const char* name, const std::function<void(Reflector&)>& body) {
+    ordered_json o = ordered_json::object();
+    JsonWriter nested(o, _encodeRef);
+    body(nested);
+    _Put(name, std::move(o));
+}
+
+void JsonWriter::Asset(const char* name, std::string& path, const char*) {
+    _Put(name, path.empty() ? ordered_json(nullptr) : ordered_json(path));
+}
+
+}  // namespace engine

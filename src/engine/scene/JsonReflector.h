@@ -1,0 +1,103 @@
+// Reading fields from JSON content and writing them back out, through Reflect. The reader
+// reports every problem with its place (file, object path, component, field) and keeps the
+// field's default; references are resolved after the whole tree is built.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Reflector.h"
+
+namespace engine {
+
+class Log;
+
+// Collects content problems; each is logged as an error as well.
+class ContentReport {
+public:
+    explicit ContentReport(Log* log = nullptr) : _log(log) {}
+    void Error(const std::string& message);
+    int errorCount() const { return static_cast<int>(_messages.size()); }
+    const std::vector<std::string>& messages() const { return _messages; }
+
+private:
+    Log* _log;
+    std::vector<std::string> _messages;
+};
+
+// A reference read from content, to be pointed at its target once the tree exists.
+struct DeferredRef {
+    std::function<bool(GameObject*, std::string_view)> set;
+    std::string path;   // "#a/b:Type", relative to the root of the template being built
+    std::string where;  // for the error when the path does not resolve
+};
+
+struct JsonReadContext {
+    ContentReport* report = nullptr;
+    std::vector<DeferredRef>* refs = nullptr;
+    // References the cloner kept outside the copied tree, by index.
+    std::function<Object*(size_t)> external;
+    // Whether an asset of a kind exists at a path; unset means every path is accepted.
+    std::function<bool(const char* kind, const std::string& path)> assetExists;
+};
+
+class JsonReader final : public Reflector {
+public:
+    // `where` names the place for messages, e.g. "Maps/Map0.json: object 'Root/a' component 'Spinner'".
+    JsonReader(const nlohmann::json& object, JsonReadContext& context, std::string where);
+
+    // Reports members that no field read (the "type" member and the listed ones aside).
+    void CheckUnknownFields(std::initializer_list<const char*> ignored = {});
+
+    void Bool(const char* name, bool& v) override;
+    void Int(const char* name, int& v) override;
+    void Float(const char* name, float& v) override;
+    void String(const char* name, std::string& v) override;
+    void Floats(const char* name, float* v, int count) override;
+    void Rotation(const char* name, glm::quat& v) override;
+    void Enum(const char* name, int& v, const EnumInfo* info) override;
+    void Reference(const char* name, RefAccess& ref) override;
+    void List(const char* name, ListAccess& list) override;
+    void Record(const char* name, const std::function<void(Reflector&)>& body) override;
+    void Asset(const char* name, std::string& path, const char* assetKind) override;
+
+private:
+    const nlohmann::json* _Find(const char* name);
+    void _Error(const char* name, const std::string& problem);
+
+    const nlohmann::json* _object;
+    const nlohmann::json* _element = nullptr;  // current list element, for null names
+    JsonReadContext* _context;
+    std::string _where;
+    std::vector<const char*> _visited;
+};
+
+class JsonWriter final : public Reflector {
+public:
+    using RefEncoder = std::function<nlohmann::ordered_json(Object* target)>;
+    JsonWriter(nlohmann::ordered_json& out, RefEncoder encodeRef) : _out(&out), _encodeRef(std::move(encodeRef)) {}
+
+    void Bool(const char* name, bool& v) override { _Put(name, v); }
+    void Int(const char* name, int& v) override { _Put(name, v); }
+    void Float(const char* name, float& v) override { _Put(name, v); }
+    void String(const char* name, std::string& v) override { _Put(name, v); }
+    void Floats(const char* name, float* v, int count) override;
+    void Rotation(const char* name, glm::quat& v) override;
+    void Enum(const char* name, int& v, const EnumInfo*) override { _Put(name, v); }
+    void Reference(const char* name, RefAccess& ref) override;
+    void List(const char* name, ListAccess& list) override;
+    void Record(const char* name, const std::function<void(Reflector&)>& body) override;
+    void Asset(const char* name, std::string& path, const char*) override;
+
+private:
+    void _Put(const char* name, nlohmann::ordered_json value);
+
+    nlohmann::ordered_json* _out;
+    nlohmann::ordered_json _element;  // the value of a list element being written
+    RefEncoder _encodeRef;
+};
+
+}  // namespace engine

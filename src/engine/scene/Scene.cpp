@@ -1,0 +1,344 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/app/Engine.h"
+#include "engine/scene/Clone.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+GameObject* CodeTemplate::Build(Scene& scene, Transform* parent) const {
+    GameObject& root = scene.CreateObject(_name, parent);
+    if (_builder) _builder(root);
+    return &root;
+}
+
+Scene::Scene(Engine& engine) : _engine(&engine) {}
+
+Scene::~Scene() {
+    // Teardown without hooks: handles go null, memory is released.
+    _objects.clear();
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& o = *object;
+    o._slot = _objects.size();
+    _objects.push_back(std::move(object));
+    o._transform._parent = parent;
+    (parent ? parent->_children : _roots).push_back(&o._transform);
+    o._activeInHierarchy = parent ? parent->gameObject().activeInHierarchy() : true;
+    _orderDirty = true;
+    return o;
+}
+
+GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
+    ++_building;
+    GameObject* root = source.Build(*this, parent);
+    --_building;
+    if (root && _building == 0) _AwakenTree(*root, false);
+    return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
+    ++_building;
+    GameObject* root = CloneTree(*this, original, parent);
+    --_building;
+    if (root && _building == 0) _AwakenTree(*root, false);
+    return root;
+}
+
+GameObject* Scene::LoadRoot(const Template& source) {
+    ++_building;
+    GameObject* root = source.Build(*this, nullptr);
+    --_building;
+    if (root && _building == 0) _AwakenTree(*root, true);
+    return root;
+}
+
+void Scene::_OnComponentAdded(Component& c) {
+    c._executionOrder = ExecutionOrderOf(c.TypeName());
+    _orderDirty = true;
+    if (_building == 0 && c._gameObject->_activeInHierarchy) {
+        _Awaken(c);
+        _EnableIfActive(c);
+    }
+}
+
+void Scene::_OnEnabledChanged(Component& c) {
+    if (_building > 0) return;
+    if (c._enabled)
+        _EnableIfActive(c);
+    else
+        _DisableIfEnabled(c);
+}
+
+void Scene::_Awaken(Component& c) {
+    if (c._awoken) return;
+    c._awoken = true;
+    ++_unstarted;
+    c.Awake();
+}
+
+void Scene::_EnableIfActive(Component& c) {
+    if (!c._awoken || c._onEnableCalled || !c.isActiveAndEnabled()) return;
+    c._onEnableCalled = true;
+    c.OnEnable();
+}
+
+void Scene::_DisableIfEnabled(Component& c) {
+    if (!c._onEnableCalled) return;
+    c._onEnableCalled = false;
+    _engine->sequences.StopOwner(c);
+    c.OnDisable();
+}
+
+void Scene::_CollectHierarchy(Transform& t, std::vector<Component*>& out) const {
+    for (auto& c : t.gameObject()._components) out.push_back(c.get());
+    for (Transform* child : t._children) _CollectHierarchy(*child, out);
+}
+
+void Scene::_AwakenTree(GameObject& root, bool sortByExecutionOrder) {
+    std::vector<Component*> list;
+    _CollectHierarchy(root.transform(), list);
+    if (sortByExecutionOrder) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Component* a, const Component* b) { return a->_executionOrder < b->_executionOrder; });
+    }
+    std::vector<Ref<Component>> refs(list.begin(), list.end());
+    for (const Ref<Component>& r : refs) {
+        Component* c = r.Get();
+        if (!c || !c->_gameObject->_activeInHierarchy) continue;
+        _Awaken(*c);
+        _EnableIfActive(*c);
+    }
+}
+
+// ---- activation -----------------------------------------------------------------------------
+
+void Scene::_RefreshActive(GameObject& object) {
+    Transform* parent = object._transform._parent;
+    bool active = object._activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    if (active == object._activeInHierarchy) return;
+    object._activeInHierarchy = active;
+    if (_building == 0) {
+        for (size_t i = 0; i < object._components.size(); ++i) {
+            Component& c = *object._components[i];
+            if (active) {
+                _Awaken(c);
+                _EnableIfActive(c);
+            } else {
+                _DisableIfEnabled(c);
+            }
+        }
+    }
+    for (size_t i = 0; i < object._transform._children.size(); ++i)
+        _RefreshActive(object._transform._children[i]->gameObject());
+}
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void Scene::Destroy(Object& target, float delay) {
+    if (!target.IsAlive()) return;
+    if (auto* o = dynamic_cast<GameObject*>(&target); o && delay <= 0.0f) o->_destroyScheduled = true;
+    _pendingDestroy.push_back({target.Life(), _engine->time.time + std::max(0.0f, delay)});
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    assert(!_walking && "DestroyImmediate while hooks are walked");
+    _DestroyTree(object);
+}
+
+void Scene::DestroyAll() {
+    while (!_roots.empty()) _DestroyTree(_roots.back()->gameObject());
+    _pendingDestroy.clear();
+}
+
+void Scene::FlushDestroyed(double scaledTime) {
+    // Destroy hooks may destroy more: loop until nothing due is left.
+    while (true) {
+        _destroyNow.clear();
+        size_t keep = 0;
+        for (PendingDestroy& p : _pendingDestroy) {
+            if (!p.target->object) continue;
+            if (p.due <= scaledTime)
+                _destroyNow.push_back(std::move(p));
+            else
+                _pendingDestroy[keep++] = std::move(p);
+        }
+        _pendingDestroy.resize(keep);
+        if (_destroyNow.empty()) return;
+        for (PendingDestroy& p : _destroyNow) {
+            Object* o = p.target->object;
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                _DestroyTree(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                _DestroyComponent(*c);
+        }
+    }
+}
+
+void Scene::_DestroyTree(GameObject& root) {
+    if (!root.IsAlive()) return;
+    std::vector<GameObject*>& tree = _scratchObjects;
+    tree.clear();
+    tree.push_back(&root);
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (Transform* child : tree[i]->_transform._children) tree.push_back(&child->gameObject());
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    for (const Ref<GameObject>& r : refs)
+        if (r)
+            for (size_t i = 0; i < r->_components.size(); ++i) _DisableIfEnabled(*r->_components[i]);
+    for (const Ref<GameObject>& r : refs) {
+        if (!r) continue;
+        for (size_t i = 0; i < r->_components.size(); ++i) {
+            Component& c = *r->_components[i];
+            if (!c._awoken) continue;
+            if (!c._started) --_unstarted;
+            c._started = true;  // never started now
+            c.OnDestroy();
+        }
+    }
+    for (const Ref<GameObject>& r : refs) {
+        GameObject* o = r.Get();
+        if (!o) continue;
+        _engine->sequences.StopObject(*o);
+        o->MarkDestroyed();
+        for (auto& c : o->_components) c->MarkDestroyed();
+    }
+    root._transform._DetachFromParent();
+    for (const Ref<GameObject>& r : refs) {
+        GameObject* o = r.Raw();
+        _Free(*o);
+    }
+    _orderDirty = true;
+}
+
+void Scene::_DestroyComponent(Component& c) {
+    _DisableIfEnabled(c);
+    if (c._awoken) {
+        if (!c._started) --_unstarted;
+        c._started = true;
+        c.OnDestroy();
+    }
+    _engine->sequences.StopOwner(c);
+    c.MarkDestroyed();
+    auto& list = c._gameObject->_components;
+    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    _orderDirty = true;
+}
+
+void Scene::_Free(GameObject& object) {
+    size_t slot = object._slot;
+    if (slot >= _objects.size() || _objects[slot].get() != &object) return;
+    if (slot != _objects.size() - 1) {
+        std::swap(_objects[slot], _objects.back());
+        _objects[slot]->_slot = slot;
+    }
+    _objects.pop_back();
+}
+
+// ---- ordering and walking -------------------------------------------------------------------
+
+void Scene::SetExecutionOrder(const std::string& typeName, int order) {
+    _executionOrder[typeName] = order;
+    _orderDirty = true;
+}
+
+int Scene::ExecutionOrderOf(const std::string& typeName) const {
+    auto it = _executionOrder.find(typeName);
+    return it == _executionOrder.end() ? 0 : it->second;
+}
+
+const std::vector<Component*>& Scene::OrderedComponents() {
+    if (_orderDirty && !_walking) {
+        _ordered.clear();
+        for (Transform* root : _roots) _CollectHierarchy(*root, _ordered);
+        for (Component* c : _ordered) c->_executionOrder = ExecutionOrderOf(c->TypeName());
+        std::stable_sort(_ordered.begin(), _ordered.end(), [](const Component* a, const Component* b) {
+            return a->_executionOrder < b->_executionOrder;
+        });
+        _orderDirty = false;
+    }
+    return _ordered;
+}
+
+template <class Hook>
+void Scene::_Walk(Hook hook) {
+    const std::vector<Component*>& list = OrderedComponents();
+    bool outer = !_walking;
+    _walking = true;
+    // Components added while walking join the list at the next phase.
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->_started && c->IsAlive() && c->isActiveAndEnabled()) hook(*c);
+    }
+    if (outer) _walking = false;
+}
+
+void Scene::RunStart() {
+    if (_unstarted == 0) return;
+    const std::vector<Component*>& list = OrderedComponents();
+    _walking = true;
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c->_started || !c->_awoken || !c->isActiveAndEnabled()) continue;
+        c->_started = true;
+        --_unstarted;
+        c->Start();
+    }
+    _walking = false;
+}
+
+void Scene::RunFixedUpdate() {
+    _Walk([](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    _Walk([](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    _Walk([](Component& c) { c.LateUpdate(); });
+}
+void Scene::RunEndOfFrame() {
+    _Walk([](Component& c) { c.OnEndOfFrame(); });
+}
+
+void Scene::RunApplicationQuit() {
+    std::vector<Ref<Component>> all(OrderedComponents().begin(), OrderedComponents().end());
+    for (const Ref<Component>& c : all)
+        if (c && c->_awoken) c->OnApplicationQuit();
+}
+
+void Scene::RunApplicationPause(bool paused) {
+    std::vector<Ref<Component>> all(OrderedComponents().begin(), OrderedComponents().end());
+    for (const Ref<Component>& c : all)
+        if (c && c->_awoken) c->OnApplicationPause(paused);
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = nameOrPath.substr(0, slash);
+        for (Transform* r : _roots)
+            if (r->gameObject().name() == rootName)
+                if (Transform* t = r->Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+        return nullptr;
+    }
+    std::vector<Transform*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject().name() == nameOrPath) return &t->gameObject();
+        for (auto it = t->_children.rbegin(); it != t->_children.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The scene: owns every game object, runs the component hooks in execution order then
+// hierarchy order, and performs creation, activation and deferred destruction.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *_engine; }
+
+    // A new empty, active object under `parent` (or at the root), with local values zero.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds a template, then runs Awake and OnEnable of its active components in hierarchy order.
+    GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
+    // Copies a live object tree; references inside the copy are remapped to the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Like Instantiate, but Awake runs sorted by execution order (scene load).
+    GameObject* LoadRoot(const Template& source);
+
+    // Deferred to the end of the frame; with a delay, after that many seconds of scaled time.
+    void Destroy(Object& target, float delay = 0.0f);
+    // Immediate, for the engine's own use; never while hooks are being walked.
+    void DestroyImmediate(GameObject& object);
+    void DestroyAll();
+
+    // Execution order by component type name; lower runs first, default 0.
+    void SetExecutionOrder(const std::string& typeName, int order);
+    int ExecutionOrderOf(const std::string& typeName) const;
+
+    const std::vector<Transform*>& roots() const { return _roots; }
+    size_t objectCount() const { return _objects.size(); }
+    // First root-or-descendant with that name, depth first; or by "a/b" path from a root.
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    // Frame phases, called by Engine::Tick.
+    void RunStart();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunEndOfFrame();
+    void FlushDestroyed(double scaledTime);
+    void RunApplicationQuit();
+    void RunApplicationPause(bool paused);
+
+    // Every component in execution order then hierarchy order (rebuilt after structure changes).
+    const std::vector<Component*>& OrderedComponents();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    struct PendingDestroy {
+        std::shared_ptr<Liveness> target;
+        double due;
+    };
+
+    void _OnComponentAdded(Component& component);
+    void _OnEnabledChanged(Component& component);
+    void _RefreshActive(GameObject& object);
+    void _Awaken(Component& component);
+    void _EnableIfActive(Component& component);
+    void _DisableIfEnabled(Component& component);
+    void _AwakenTree(GameObject& root, bool sortByExecutionOrder);
+    void _DestroyTree(GameObject& object);
+    void _DestroyComponent(Component& component);
+    void _Free(GameObject& object);
+    void _MarkOrderDirty() { _orderDirty = true; }
+    void _CollectHierarchy(Transform& t, std::vector<Component*>& out) const;
+    template <class Hook>
+    void _Walk(Hook hook);
+
+    Engine* _engine;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Transform*> _roots;
+    std::vector<Component*> _ordered;
+    std::vector<PendingDestroy> _pendingDestroy;
+    std::vector<PendingDestroy> _destroyNow;  // scratch, keeps its capacity across frames
+    std::vector<GameObject*> _scratchObjects;
+    std::unordered_map<std::string, int> _executionOrder;
+    int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
+    int _unstarted = 0;     // components awake but not yet started
+    bool _orderDirty = true;
+    bool _walking = false;  // hooks are being walked over _ordered
+};
+
+}  // namespace engine

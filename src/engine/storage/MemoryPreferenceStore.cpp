@@ -1,0 +1,37 @@
+#include "engine/storage/MemoryPreferenceStore.h"
+
+namespace engine {
+
+namespace {
+
+// The value under key when it holds a T, otherwise the default.
+template <class T, class Map>
+T Lookup(const Map& values, const std::string& key, const T& def) {
+    auto it = values.find(key);
+    if (it == values.end()) return def;
+    const T* value = std::get_if<T>(&it->second);
+    return value ? *value : def;
+}
+
+}  // namespace
+
+int MemoryPreferenceStore::GetInt(const std::string& key, int def) {
+    return Lookup(_values, key, def);
+}
+
+float MemoryPreferenceStore::GetFloat(const std::string& key, float def) {
+    return Lookup(_values, key, def);
+}
+
+std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& def) {
+    return Lookup(_values, key, def);
+}
+
+std::vector<std::string> MemoryPreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_values.size());
+    for (const auto& entry : _values) keys.push_back(entry.first);
+    return keys;
+}
+
+}  // namespace engine

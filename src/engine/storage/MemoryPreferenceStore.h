@@ -1,0 +1,37 @@
+// An in-memory preference store: the store of unit tests and headless fixtures.
+// Nothing is written anywhere; Save() and EndFrame() have nothing to commit.
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace engine {
+
+class MemoryPreferenceStore final : public PreferenceStore {
+public:
+    int GetInt(const std::string& key, int def) override;
+    void SetInt(const std::string& key, int value) override { _values[key] = value; }
+    float GetFloat(const std::string& key, float def) override;
+    void SetFloat(const std::string& key, float value) override { _values[key] = value; }
+    std::string GetString(const std::string& key, const std::string& def) override;
+    void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
+
+    bool HasKey(const std::string& key) override { return _values.contains(key); }
+    void DeleteKey(const std::string& key) override { _values.erase(key); }
+    void DeleteAll() override { _values.clear(); }
+
+    void Save() override {}
+    void EndFrame() override {}
+
+    std::vector<std::string> Keys() const override;
+
+private:
+    // std::map keeps the keys sorted bytewise, the order Keys() promises.
+    std::map<std::string, std::variant<int, float, std::string>> _values;
+};
+
+}  // namespace engine
