@@ -2,8 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
+#include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/resources/ContentCheck.h"
+#include "framework/GameTypes.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 
 namespace app {
 
@@ -25,6 +30,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--content", options.contentDir, "content folder (default: next to the program)");
     cli.add_option("--data-dir", options.dataDir, "folder of the saved progress");
+    cli.add_flag("--check-content", options.checkContent, "load and check every content file, then exit");
     cli.add_option("--log-level", options.logLevel, "lowest level written to stderr")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {
@@ -36,7 +42,21 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "%s", cli.help().c_str());
         return 2;
     }
+    options.contentDir = FindContentRoot(options.contentDir, argc > 0 ? argv[0] : "");
     return Run(options);
+}
+
+std::string FindContentRoot(const std::string& given, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (!given.empty()) return given;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "content" / "Resources", ec)) return (dir / "content").string();
+        if (dir == dir.root_path()) break;
+    }
+    return "content";
 }
 
 int Run(const Options& options) {
@@ -45,6 +65,19 @@ int Run(const Options& options) {
     config.seed = options.seed;
     engine::Engine engine(config);
     engine.log.SetStderrLevel(ParseLogLevel(options.logLevel));
+    engine.resources.SetContentRoot(options.contentDir);
+    Zolva::RegisterGameTypes(engine);
+    if (options.checkContent) {
+        engine::ContentCheckResult result = engine::CheckContent(engine, std::cout);
+        return result.errors == 0 ? 0 : 1;
+    }
+    std::string dataDir = options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : options.dataDir;
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
+        engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
+    }
     if (!options.headless) {
         std::fprintf(stderr, "spinforge: no window support in this build yet; use --headless\n");
         return 1;

@@ -13,7 +13,11 @@ struct Options {
     std::string contentDir;
     std::string dataDir;
     std::string logLevel = "warning";
+    bool checkContent = false;
 };
+
+// The content folder: the one given, else "content" next to the program or one level up.
+std::string FindContentRoot(const std::string& given, const char* argv0);
 
 // Exit codes: 0 ok, 1 failure, 2 bad command line.
 int Main(int argc, char** argv);

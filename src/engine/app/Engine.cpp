@@ -2,10 +2,43 @@
 
 #include <algorithm>
 
+#include "engine/scene/TreeJson.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+
 namespace engine {
 
 Engine::Engine(const EngineConfig& config)
-    : random(config.seed), platform(config.headless), scene(*this), tweens(*this), _config(config) {}
+    : random(config.seed),
+      platform(config.headless),
+      resources(log),
+      scene(*this),
+      tweens(*this),
+      _config(config),
+      _prefs(std::make_unique<MemoryPreferenceStore>()) {
+    resources.SetTemplateBuilder([this](const JsonTemplate& t, Scene& s, Transform* parent) {
+        return BuildContentTemplate(t, s, parent);
+    });
+}
+
+GameObject* Engine::BuildContentTemplate(const JsonTemplate& t, Scene& s, Transform* parent) {
+    ContentReport report(&log);
+    TreeBuildContext ctx;
+    ctx.scene = &s;
+    ctx.registry = &components;
+    ctx.layers = &layers;
+    ctx.report = &report;
+    ctx.resources = &resources;
+    ctx.file = t.path() + ".json";
+    ctx.loadTemplate = [this](const std::string& path) -> const Template* { return resources.Load<Template>(path); };
+    ctx.assetExists = [this](const char* kind, const std::string& path) { return resources.Exists(kind, path); };
+    return BuildTree(t.tree(), parent, ctx);
+}
+
+void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
+    if (!store) return;
+    _prefs->Save();
+    _prefs = std::move(store);
+}
 
 Engine::~Engine() { Shutdown(); }
 
@@ -29,6 +62,7 @@ void Engine::Tick(float realSeconds) {
     // 9. End of frame: end-of-frame hooks, deferred destroys, frame count.
     scene.RunEndOfFrame();
     scene.FlushDestroyed(time.time);
+    _prefs->EndFrame();
     ++time.frameCount;
     if (_quitRequested) Shutdown();
 }
@@ -59,12 +93,17 @@ void Engine::_StepPhysics() {
     time.deltaTime = frameDelta;
 }
 
-void Engine::Pause(bool paused) { scene.RunApplicationPause(paused); }
+// What the pause hooks write must be durable before the app goes to the background.
+void Engine::Pause(bool paused) {
+    scene.RunApplicationPause(paused);
+    _prefs->Save();
+}
 
 void Engine::Shutdown() {
     if (_shutDown) return;
     scene.RunApplicationQuit();
     scene.DestroyAll();
+    _prefs->Save();
     _shutDown = true;
 }
 

@@ -3,15 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayerTable.h"
 #include "engine/scene/Scene.h"
 #include "engine/sequence/Sequence.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -42,6 +45,12 @@ public:
     void Pause(bool paused);
 
     const EngineConfig& config() const { return _config; }
+    // Builds a content template with this engine's component types, layers and resources.
+    GameObject* BuildContentTemplate(const JsonTemplate& t, Scene& scene, Transform* parent);
+
+    // The preference store: in memory until the program installs a durable one.
+    PreferenceStore& prefs() { return *_prefs; }
+    void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
 
     Log log;
     Random random;
@@ -49,6 +58,7 @@ public:
     Platform platform;
     ComponentRegistry components;
     LayerTable layers;
+    Resources resources;
     Scene scene;
     SequenceRunner sequences;
     TweenManager tweens;
@@ -58,6 +68,7 @@ private:
     void _StepPhysics();
 
     EngineConfig _config;
+    std::unique_ptr<PreferenceStore> _prefs;
     double _physicsAccumulator = 0.0;
     bool _quitRequested = false;
     bool _shutDown = false;

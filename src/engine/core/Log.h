@@ -45,6 +45,8 @@ public:
     int Count(std::string_view text) const;
     int CountLevel(LogLevel level) const;
     void ClearCapture() { _captured.clear(); }
+    // Errors written since the log was made, captured or not.
+    long errorCount() const { return _errorCount; }
 
 private:
     std::vector<Sink> _sinks;
@@ -52,6 +54,7 @@ private:
     LogLevel _stderrLevel = LogLevel::Warning;
     bool _stderrEnabled = true;
     bool _capturing = false;
+    long _errorCount = 0;
 };
 
 }  // namespace engine

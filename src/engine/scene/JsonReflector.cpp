@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -203,6 +204,11 @@ void JsonReader::Asset(const char* name, std::string& path, const char* assetKin
         return;
     }
     path = j->get<std::string>();
+    if (!path.empty() && !Resources::IsSafePath(path)) {
+        _Error(name, "unsafe resource path '" + path + "'");
+        path.clear();
+        return;
+    }
     if (!path.empty() && _context->assetExists && !_context->assetExists(assetKind, path))
         _Error(name, std::string("no ") + assetKind + " at '" + path + "'");
 }

@@ -42,6 +42,7 @@ struct JsonReadContext {
     std::function<Object*(size_t)> external;
     // Whether an asset of a kind exists at a path; unset means every path is accepted.
     std::function<bool(const char* kind, const std::string& path)> assetExists;
+    Resources* resources = nullptr;
 };
 
 class JsonReader final : public Reflector {
@@ -63,6 +64,7 @@ public:
     void List(const char* name, ListAccess& list) override;
     void Record(const char* name, const std::function<void(Reflector&)>& body) override;
     void Asset(const char* name, std::string& path, const char* assetKind) override;
+    Resources* resources() const override { return _context->resources; }
 
 private:
     const nlohmann::json* _Find(const char* name);

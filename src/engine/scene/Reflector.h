@@ -21,6 +21,7 @@ class GameObject;
 class Transform;
 class Component;
 class Reflector;
+class Resources;
 
 // Names of an enumeration's values, for content that writes names instead of numbers.
 struct EnumInfo {
@@ -58,6 +59,10 @@ public:
     virtual void VisitElement(size_t index, Reflector& r) = 0;
 };
 
+// A field type that reflects itself (asset references and the like).
+template <class T>
+concept SelfReflectingField = requires(T& t, Reflector& r, const char* name) { t.ReflectField(r, name); };
+
 // A nested record: anything with a Reflect(Reflector&) member.
 template <class T>
 concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
@@ -93,6 +98,14 @@ public:
     void operator()(const char* name, T& v) {
         Record(name, [&v](Reflector& r) { v.Reflect(r); });
     }
+
+    template <SelfReflectingField T>
+    void operator()(const char* name, T& v) {
+        v.ReflectField(*this, name);
+    }
+
+    // Where asset references are loaded from while reading; nullptr for writers.
+    virtual Resources* resources() const { return nullptr; }
 
     // Fields kept by a custom type (asset references and the like) call these directly.
     virtual void Bool(const char* name, bool& v) = 0;

@@ -4,6 +4,7 @@
 #include "engine/scene/Clone.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayerTable.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct Builder {
         read.refs = &refs;
         read.external = c.external;
         read.assetExists = c.assetExists;
+        read.resources = c.resources;
     }
 
     void Error(const std::string& message) const {
@@ -113,7 +115,11 @@ struct Builder {
     GameObject* BuildNested(const json& node, const json& pathValue, Transform* parent, const std::string& parentPath) {
         const Template* t = nullptr;
         std::string resource = pathValue.is_string() ? pathValue.get<std::string>() : std::string();
-        if (ctx.loadTemplate && !resource.empty()) t = ctx.loadTemplate(resource);
+        if (!Resources::IsSafePath(resource)) {
+            Error(ctx.file + ": object under '" + parentPath + "' field 'template': unsafe resource path '" + resource + "'");
+            return nullptr;
+        }
+        if (ctx.loadTemplate) t = ctx.loadTemplate(resource);
         if (!t) {
             Error(ctx.file + ": object under '" + parentPath + "' field 'template': no template at '" + resource + "'");
             return nullptr;
@@ -271,6 +277,7 @@ GameObject* CloneTree(Scene& scene, const GameObject& original, Transform* paren
     ctx.report = &report;
     ctx.file = "Instantiate(" + original.name() + ")";
     ctx.external = [&](size_t i) { return i < outside.size() ? outside[i] : nullptr; };
+    ctx.resources = &scene.engine().resources;
     GameObject* root = BuildTree(copy, parent, ctx);
     if (root) root->SetName(original.name() + "(Clone)");
     return root;

@@ -19,6 +19,7 @@ class ComponentRegistry;
 class LayerTable;
 class Scene;
 class Template;
+class Resources;
 
 struct TreeBuildContext {
     Scene* scene = nullptr;
@@ -30,6 +31,7 @@ struct TreeBuildContext {
     std::function<const Template*(const std::string& path)> loadTemplate;
     std::function<Object*(size_t)> external;
     std::function<bool(const char* kind, const std::string& path)> assetExists;
+    Resources* resources = nullptr;
 };
 
 // Builds the tree under `parent` without running hooks and resolves its references.

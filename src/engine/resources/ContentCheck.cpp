@@ -1,0 +1,77 @@
+#include "engine/resources/ContentCheck.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "engine/app/Engine.h"
+#include "engine/scene/TreeJson.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Builds a tree under an inactive holder so no hook runs, then removes it.
+void BuildOnce(Engine& engine, const json& tree, const std::string& file) {
+    GameObject& holder = engine.scene.CreateObject("ContentCheck");
+    holder.SetActive(false);
+    ContentReport report(&engine.log);
+    TreeBuildContext ctx;
+    ctx.scene = &engine.scene;
+    ctx.registry = &engine.components;
+    ctx.layers = &engine.layers;
+    ctx.report = &report;
+    ctx.resources = &engine.resources;
+    ctx.file = file;
+    ctx.loadTemplate = [&engine](const std::string& path) -> const Template* {
+        return engine.resources.Load<Template>(path);
+    };
+    ctx.assetExists = [&engine](const char* kind, const std::string& path) { return engine.resources.Exists(kind, path); };
+    BuildTree(tree, &holder.transform(), ctx);
+    engine.scene.DestroyImmediate(holder);
+}
+
+bool ReadJson(Engine& engine, const fs::path& file, const std::string& shown, json& out) {
+    std::ifstream in(file);
+    out = json::parse(in, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        engine.log.Error(shown + ": not a JSON object");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ContentCheckResult CheckContent(Engine& engine, std::ostream& out) {
+    ContentCheckResult result;
+    long before = engine.log.errorCount();
+    Resources& res = engine.resources;
+    for (const std::string& path : res.List("", {".json"})) {
+        ++result.files;
+        std::string shown = path + ".json";
+        json data;
+        if (!ReadJson(engine, res.resourcesFolder() / shown, shown, data)) continue;
+        if (data.contains("type")) {
+            res.Load<DataAsset>(path);
+        } else {
+            BuildOnce(engine, data, shown);
+        }
+    }
+    fs::path scenes = res.contentRoot() / "scenes";
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(scenes, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".json") continue;
+        ++result.files;
+        std::string shown = "scenes/" + it->path().filename().string();
+        json tree;
+        if (ReadJson(engine, it->path(), shown, tree)) BuildOnce(engine, tree, shown);
+    }
+    result.errors = engine.log.errorCount() - before;
+    out << "check-content: " << result.files << " files, " << result.errors << " errors\n";
+    return result;
+}
+
+}  // namespace engine
