@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/resources/ContentCheck.h"
 #include "framework/GameTypes.h"
 #include "engine/storage/SqlitePreferenceStore.h"
@@ -20,6 +22,31 @@ engine::LogLevel ParseLogLevel(const std::string& name) {
     return engine::LogLevel::Warning;
 }
 
+// A window run; with --headless the window stays hidden (screenshots, benchmarks) and time is fixed.
+int RunWindowed(engine::Engine& engine, const Options& options) {
+    engine::Window window(engine.log);
+    engine::WindowConfig windowConfig;
+    windowConfig.hidden = options.headless;
+    windowConfig.vsync = options.benchFrames == 0;
+    if (!window.Open(windowConfig)) return 1;
+    auto renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
+    if (!renderer) return 1;
+    engine.renderer = std::move(renderer);
+    window.Attach(engine);
+    engine::WindowLoopOptions loop;
+    loop.frames = options.benchFrames > 0 ? options.benchFrames : options.frames;
+    loop.fixedDeltaTime = options.headless ? engine.config().headlessDeltaTime : 0.0f;
+    loop.screenshot = options.screenshot;
+    loop.measure = options.benchFrames > 0;
+    engine::FrameTimes times = engine::RunWindowLoop(engine, window, loop);
+    engine.Shutdown();
+    // GL objects are freed while the window's context still exists.
+    engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    if (loop.measure)
+        std::printf("median_ms=%.3f p95_ms=%.3f\n", times.Percentile(0.5), times.Percentile(0.95));
+    return times.screenshotFailed ? 1 : 0;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
@@ -31,6 +58,9 @@ int Main(int argc, char** argv) {
     cli.add_option("--content", options.contentDir, "content folder (default: next to the program)");
     cli.add_option("--data-dir", options.dataDir, "folder of the saved progress");
     cli.add_flag("--check-content", options.checkContent, "load and check every content file, then exit");
+    cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame at exit");
+    cli.add_option("--bench-frames", options.benchFrames, "render N frames, then print median and p95 times")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--log-level", options.logLevel, "lowest level written to stderr")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {
@@ -78,10 +108,8 @@ int Run(const Options& options) {
         std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
         engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
     }
-    if (!options.headless) {
-        std::fprintf(stderr, "spinforge: no window support in this build yet; use --headless\n");
-        return 1;
-    }
+    if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0)
+        return RunWindowed(engine, options);
     if (options.frames >= 0)
         engine.RunFrames(options.frames);
     else

@@ -14,6 +14,8 @@ struct Options {
     std::string dataDir;
     std::string logLevel = "warning";
     bool checkContent = false;
+    std::string screenshot;  // PNG of the last frame, written at exit
+    int benchFrames = 0;     // > 0: render this many frames and print their times
 };
 
 // The content folder: the one given, else "content" next to the program or one level up.

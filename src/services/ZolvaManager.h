@@ -2,7 +2,9 @@
 // Its child managers and game events come with the toolkit; this holds the single-instance rule.
 #pragma once
 
+#include "engine/resources/AssetRef.h"
 #include "services/BaseManager.h"
+#include "services/ZolvaConfig.h"
 
 namespace Zolva::GameUtils {
 
@@ -12,6 +14,10 @@ public:
 
     static engine::Ref<ZolvaManager> instance;
     static constexpr const char* VERSION = "0.1.0";
+
+    engine::AssetRef<ZolvaConfig> zolvaConfig;
+
+    void Reflect(engine::Reflector& r) override { r("zolvaConfig", zolvaConfig); }
 
 protected:
     void Awake() override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/TreeJson.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
@@ -15,6 +17,15 @@ Engine::Engine(const EngineConfig& config)
       tweens(*this),
       _config(config),
       _prefs(std::make_unique<MemoryPreferenceStore>()) {
+    renderer = std::make_unique<NullRenderer>(log);
+    Renderer::RegisterTypes(components);
+    CameraRig::RegisterTypes(components);
+    PhysicsWorld::RegisterComponents(components);
+    // The game's own collision layers, named here so content can use the names at load.
+    layers.SetName(9, "WallObstacle");
+    layers.SetName(10, "Turret");
+    resources.RegisterLoader(AudioClip::kAssetKind, {".wav", ".ogg"}, AudioClip::LoadFile);
+    resources.RegisterLoader(Texture::kAssetKind, {".png"}, Texture::LoadFile);
     resources.SetTemplateBuilder([this](const JsonTemplate& t, Scene& s, Transform* parent) {
         return BuildContentTemplate(t, s, parent);
     });
@@ -44,21 +55,27 @@ Engine::~Engine() { Shutdown(); }
 
 void Engine::Tick(float realSeconds) {
     if (_shutDown) return;
-    // 1. Platform events and pointer state (window runs only; added by the input layer).
+    // 1. Platform events (window runs), then this frame's pointer state.
+    input.UpdatePointer(time);
     // 2. Time.
     _AdvanceTime(realSeconds);
     // 3. Physics steps in fixed scaled time.
     _StepPhysics();
     // 4. Start of components not yet started.
     scene.RunStart();
-    // 5. Input gestures (added by the input layer).
+    // 5. Input gestures: the pan reports began / executing / ended.
+    input.UpdateGestures();
+    // 5b. UI: layout, then the pointer's presses, drags and clicks on UI elements.
+    ui.Update();
     // 6. Update.
     scene.RunUpdate();
     // 7. Sequences, then tweens.
     sequences.Advance(time);
     tweens.Advance(time);
-    // 8. LateUpdate; camera rig and render follow (window runs).
+    // 8. LateUpdate; the camera rig picks and blends the view; then the frame is drawn.
     scene.RunLateUpdate();
+    cameraRig.Update(time);
+    renderer->Render(*this);
     // 9. End of frame: end-of-frame hooks, deferred destroys, frame count.
     scene.RunEndOfFrame();
     scene.FlushDestroyed(time.time);
@@ -89,6 +106,7 @@ void Engine::_StepPhysics() {
     while (_physicsAccumulator >= Time::kFixedDeltaTime - 1e-7) {
         _physicsAccumulator -= Time::kFixedDeltaTime;
         scene.RunFixedUpdate();
+        physics.Step();
     }
     time.deltaTime = frameDelta;
 }

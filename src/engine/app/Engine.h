@@ -6,9 +6,13 @@
 #include <memory>
 
 #include "engine/app/Platform.h"
+#include "engine/camerarig/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayerTable.h"
@@ -16,6 +20,7 @@
 #include "engine/sequence/Sequence.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -56,12 +61,18 @@ public:
     Random random;
     Time time;
     Platform platform;
+    Input input{log};
     ComponentRegistry components;
     LayerTable layers;
+    PhysicsWorld physics{log};
     Resources resources;
     Scene scene;
     SequenceRunner sequences;
     TweenManager tweens;
+    CameraRig cameraRig;
+    UiSystem ui{*this};
+    // Draws the frame in phase 8: a NullRenderer until the program installs a drawing one.
+    std::unique_ptr<Renderer> renderer;
 
 private:
     void _AdvanceTime(float realSeconds);

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <cmath>
+
 namespace engine {
 
 float Random::Value() {
@@ -8,7 +10,9 @@ float Random::Value() {
     return static_cast<float>(Next() & kMax) / static_cast<float>(kMax);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+// std::lerp lands exactly on a at 0 and b at 1 and never leaves [a, b]; a + (b - a) * t can miss
+// b by a rounding step either way.
+float Random::Range(float a, float b) { return std::lerp(a, b, Value()); }
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -1,6 +1,8 @@
 #include "engine/scene/JsonReflector.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -37,7 +39,7 @@ void JsonReader::_Error(const char* name, const std::string& problem) {
 }
 
 void JsonReader::CheckUnknownFields(std::initializer_list<const char*> ignored) {
-    if (!_object->is_object()) return;
+    if (_context->ignoreUnknownFields || !_object->is_object()) return;
     for (auto it = _object->begin(); it != _object->end(); ++it) {
         const std::string& key = it.key();
         if (key == "type") continue;
@@ -164,7 +166,7 @@ void JsonReader::List(const char* name, ListAccess& list) {
     const json* j = _Find(name);
     if (!j) return;
     if (j->is_null()) {
-        list.Resize(0);
+        list.SetNull();
         return;
     }
     if (!j->is_array()) {
@@ -215,6 +217,16 @@ void JsonReader::Asset(const char* name, std::string& path, const char* assetKin
 
 // ---- writer ---------------------------------------------------------------------------------
 
+double ShortestDouble(float v) {
+    if (!std::isfinite(v)) return static_cast<double>(v);
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof(text), v);
+    if (ec != std::errc()) return static_cast<double>(v);
+    double d = static_cast<double>(v);
+    std::from_chars(text, end, d);
+    return d;
+}
+
 void JsonWriter::_Put(const char* name, ordered_json value) {
     if (name)
         (*_out)[name] = std::move(value);
@@ -224,7 +236,7 @@ void JsonWriter::_Put(const char* name, ordered_json value) {
 
 void JsonWriter::Floats(const char* name, float* v, int count) {
     ordered_json a = ordered_json::array();
-    for (int i = 0; i < count; ++i) a.push_back(v[i]);
+    for (int i = 0; i < count; ++i) a.push_back(ShortestDouble(v[i]));
     _Put(name, std::move(a));
 }
 
@@ -239,6 +251,10 @@ void JsonWriter::Reference(const char* name, RefAccess& ref) {
 }
 
 void JsonWriter::List(const char* name, ListAccess& list) {
+    if (list.IsNull()) {
+        _Put(name, nullptr);
+        return;
+    }
     ordered_json a = ordered_json::array();
     for (size_t i = 0; i < list.Size(); ++i) {
         list.VisitElement(i, *this);

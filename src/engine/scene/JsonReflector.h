@@ -43,6 +43,8 @@ struct JsonReadContext {
     // Whether an asset of a kind exists at a path; unset means every path is accepted.
     std::function<bool(const char* kind, const std::string& path)> assetExists;
     Resources* resources = nullptr;
+    // Stored records skip members they do not know (written by another version of the game).
+    bool ignoreUnknownFields = false;
 };
 
 class JsonReader final : public Reflector {
@@ -77,6 +79,9 @@ private:
     std::vector<const char*> _visited;
 };
 
+// The double whose shortest text is the float's shortest text: 0.1f is written "0.1".
+double ShortestDouble(float v);
+
 class JsonWriter final : public Reflector {
 public:
     using RefEncoder = std::function<nlohmann::ordered_json(Object* target)>;
@@ -84,7 +89,7 @@ public:
 
     void Bool(const char* name, bool& v) override { _Put(name, v); }
     void Int(const char* name, int& v) override { _Put(name, v); }
-    void Float(const char* name, float& v) override { _Put(name, v); }
+    void Float(const char* name, float& v) override { _Put(name, ShortestDouble(v)); }
     void String(const char* name, std::string& v) override { _Put(name, v); }
     void Floats(const char* name, float* v, int count) override;
     void Rotation(const char* name, glm::quat& v) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,13 +51,17 @@ public:
     virtual std::function<bool(GameObject*, std::string_view)> DeferredSetter() = 0;
 };
 
-// Type-erased access to a std::vector<T> field.
+// Type-erased access to a std::vector<T> field, or to a std::optional<std::vector<T>> field whose
+// "no list" is written as null.
 class ListAccess {
 public:
     virtual ~ListAccess() = default;
     virtual size_t Size() const = 0;
     virtual void Resize(size_t n) = 0;
     virtual void VisitElement(size_t index, Reflector& r) = 0;
+    virtual bool IsNull() const { return false; }
+    // A plain list has no "no list": null reads as empty.
+    virtual void SetNull() { Resize(0); }
 };
 
 // A field type that reflects itself (asset references and the like).
@@ -93,6 +98,9 @@ public:
 
     template <class T>
     void operator()(const char* name, std::vector<T>& v);
+
+    template <class T>
+    void operator()(const char* name, std::optional<std::vector<T>>& v);
 
     template <Reflectable T>
     void operator()(const char* name, T& v) {
@@ -167,6 +175,23 @@ private:
 };
 
 template <class T>
+class OptionalListAccessOf final : public ListAccess {
+public:
+    explicit OptionalListAccessOf(std::optional<std::vector<T>>& list) : _list(&list) {}
+    size_t Size() const override { return *_list ? (*_list)->size() : 0; }
+    void Resize(size_t n) override {
+        if (!*_list) _list->emplace();
+        (*_list)->resize(n);
+    }
+    void VisitElement(size_t index, Reflector& r) override { ListAccessOf<T>(**_list).VisitElement(index, r); }
+    bool IsNull() const override { return !_list->has_value(); }
+    void SetNull() override { _list->reset(); }
+
+private:
+    std::optional<std::vector<T>>* _list;
+};
+
+template <class T>
 void Reflector::operator()(const char* name, Ref<T>& v) {
     RefAccessOf<T> access(v);
     Reference(name, access);
@@ -175,6 +200,12 @@ void Reflector::operator()(const char* name, Ref<T>& v) {
 template <class T>
 void Reflector::operator()(const char* name, std::vector<T>& v) {
     ListAccessOf<T> access(v);
+    List(name, access);
+}
+
+template <class T>
+void Reflector::operator()(const char* name, std::optional<std::vector<T>>& v) {
+    OptionalListAccessOf<T> access(v);
     List(name, access);
 }
 

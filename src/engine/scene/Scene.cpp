@@ -273,11 +273,13 @@ void Scene::_Walk(Hook hook) {
     const std::vector<Component*>& list = OrderedComponents();
     bool outer = !_walking;
     _walking = true;
-    // Components added while walking join the list at the next phase.
+    // Components added while walking join the list at the next phase. Destruction only happens
+    // in FlushDestroyed, which marks the order dirty, so no listed component is dead here; the
+    // flags are read in place because this loop runs four times a frame over every component.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c->_started && c->IsAlive() && c->isActiveAndEnabled()) hook(*c);
+        if (c->_started && c->_enabled && c->_gameObject->_activeInHierarchy) hook(*c);
     }
     if (outer) _walking = false;
 }

@@ -4,6 +4,7 @@
 
 namespace engine {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -17,6 +18,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // Progress along `ease` at `t`: exactly 0 for t <= 0 and exactly 1 for t >= 1; back and elastic
 // curves leave [0, 1] in between.

@@ -12,9 +12,9 @@
 namespace engine {
 
 template <class T>
-inline constexpr bool kTweenable = std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> ||
-                                   std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> ||
-                                   std::is_same_v<T, glm::quat>;
+inline constexpr bool kTweenable =
+    std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+    std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
 
 namespace tween_detail {
 
@@ -48,6 +48,7 @@ T Offset(const T& start, const T& by) {
 template <class T, class Obj, class Get, class Set>
 class PropertyTween final : public Tween {
     static_assert(kTweenable<T>, "tweens animate float, glm::vec2/3/4 or glm::quat values");
+    static_assert(std::is_base_of_v<Object, Obj>, "a tween's target is an engine::Object");
 
 public:
     PropertyTween(TweenManager& manager, Obj& target, Get getter, Set setter, const T& end, float duration)

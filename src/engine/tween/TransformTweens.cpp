@@ -57,9 +57,15 @@ private:
         glm::vec3 turn = _change * (_EasedFraction(position, loop) + static_cast<float>(_IncrementOf(loop)));
         glm::quat q;
         switch (_mode) {
-            case RotateMode::LocalAxisAdd: q = _startRotation * EulerToQuat(turn); break;
-            case RotateMode::WorldAxisAdd: q = EulerToQuat(turn) * _startRotation; break;
-            default: q = EulerToQuat(_startAngles + turn); break;
+            case RotateMode::LocalAxisAdd:
+                q = _startRotation * EulerToQuat(turn);
+                break;
+            case RotateMode::WorldAxisAdd:
+                q = EulerToQuat(turn) * _startRotation;
+                break;
+            default:
+                q = EulerToQuat(_startAngles + turn);
+                break;
         }
         if (_world)
             t->SetRotation(q);
@@ -156,9 +162,15 @@ private:
         if (!t || _path.ends.empty()) return;
         glm::vec3 offset = _OffsetAt(_Fraction(position, loop));
         switch (_channel) {
-            case Channel::Position: t->SetLocalPosition(_startVector + offset); break;
-            case Channel::Rotation: t->SetLocalRotation(_startRotation * EulerToQuat(offset)); break;
-            case Channel::Scale: t->SetLocalScale(_startVector + offset); break;
+            case Channel::Position:
+                t->SetLocalPosition(_startVector + offset);
+                break;
+            case Channel::Rotation:
+                t->SetLocalRotation(_startRotation * EulerToQuat(offset));
+                break;
+            case Channel::Scale:
+                t->SetLocalScale(_startVector + offset);
+                break;
         }
     }
 
@@ -226,47 +238,45 @@ OffsetPath PunchPath(const glm::vec3& punch, float duration, int vibrato, float 
     return path;
 }
 
-Tween& AxisMove(TweenManager& m, Transform& t, int axis, float end, float duration, bool world) {
-    if (world)
-        return m.To(
-            t, [axis](Transform& x) { return x.position()[axis]; },
-            [axis](Transform& x, float v) {
-                glm::vec3 p = x.position();
-                p[axis] = v;
-                x.SetPosition(p);
-            },
-            end, duration);
+// One axis of a vector the transform reads with `get` and writes with `set`; the other axes are
+// read back every frame, so other code may change them meanwhile.
+template <class Get, class Set>
+Tween& OneAxis(TweenManager& m, Transform& t, Get get, Set set, int axis, float end, float duration) {
     return m.To(
-        t, [axis](Transform& x) { return x.localPosition()[axis]; },
-        [axis](Transform& x, float v) {
-            glm::vec3 p = x.localPosition();
-            p[axis] = v;
-            x.SetLocalPosition(p);
+        t, [get, axis](Transform& x) { return (x.*get)()[axis]; },
+        [get, set, axis](Transform& x, float v) {
+            glm::vec3 value = (x.*get)();
+            value[axis] = v;
+            (x.*set)(value);
         },
         end, duration);
 }
 
+Tween& AxisMove(TweenManager& m, Transform& t, int axis, float end, float duration, bool world) {
+    if (world) return OneAxis(m, t, &Transform::position, &Transform::SetPosition, axis, end, duration);
+    return OneAxis(m, t, &Transform::localPosition, &Transform::SetLocalPosition, axis, end, duration);
+}
+
 Tween& AxisScale(TweenManager& m, Transform& t, int axis, float end, float duration) {
-    return m.To(
-        t, [axis](Transform& x) { return x.localScale()[axis]; },
-        [axis](Transform& x, float v) {
-            glm::vec3 s = x.localScale();
-            s[axis] = v;
-            x.SetLocalScale(s);
-        },
-        end, duration);
+    return OneAxis(m, t, &Transform::localScale, &Transform::SetLocalScale, axis, end, duration);
 }
 
 }  // namespace
 
 Tween& TweenManager::Move(Transform& t, const glm::vec3& end, float duration) {
     return To(
-        t, [](Transform& x) { return x.position(); }, [](Transform& x, const glm::vec3& p) { x.SetPosition(p); },
-        end, duration);
+        t, [](Transform& x) { return x.position(); },
+        [](Transform& x, const glm::vec3& p) { x.SetPosition(p); }, end, duration);
 }
-Tween& TweenManager::MoveX(Transform& t, float end, float duration) { return AxisMove(*this, t, 0, end, duration, true); }
-Tween& TweenManager::MoveY(Transform& t, float end, float duration) { return AxisMove(*this, t, 1, end, duration, true); }
-Tween& TweenManager::MoveZ(Transform& t, float end, float duration) { return AxisMove(*this, t, 2, end, duration, true); }
+Tween& TweenManager::MoveX(Transform& t, float end, float duration) {
+    return AxisMove(*this, t, 0, end, duration, true);
+}
+Tween& TweenManager::MoveY(Transform& t, float end, float duration) {
+    return AxisMove(*this, t, 1, end, duration, true);
+}
+Tween& TweenManager::MoveZ(Transform& t, float end, float duration) {
+    return AxisMove(*this, t, 2, end, duration, true);
+}
 
 Tween& TweenManager::LocalMove(Transform& t, const glm::vec3& end, float duration) {
     return To(
@@ -283,15 +293,23 @@ Tween& TweenManager::LocalMoveZ(Transform& t, float end, float duration) {
     return AxisMove(*this, t, 2, end, duration, false);
 }
 
-Tween& TweenManager::Scale(Transform& t, float end, float duration) { return Scale(t, glm::vec3(end), duration); }
+Tween& TweenManager::Scale(Transform& t, float end, float duration) {
+    return Scale(t, glm::vec3(end), duration);
+}
 Tween& TweenManager::Scale(Transform& t, const glm::vec3& end, float duration) {
     return To(
-        t, [](Transform& x) { return x.localScale(); }, [](Transform& x, const glm::vec3& s) { x.SetLocalScale(s); },
-        end, duration);
+        t, [](Transform& x) { return x.localScale(); },
+        [](Transform& x, const glm::vec3& s) { x.SetLocalScale(s); }, end, duration);
 }
-Tween& TweenManager::ScaleX(Transform& t, float end, float duration) { return AxisScale(*this, t, 0, end, duration); }
-Tween& TweenManager::ScaleY(Transform& t, float end, float duration) { return AxisScale(*this, t, 1, end, duration); }
-Tween& TweenManager::ScaleZ(Transform& t, float end, float duration) { return AxisScale(*this, t, 2, end, duration); }
+Tween& TweenManager::ScaleX(Transform& t, float end, float duration) {
+    return AxisScale(*this, t, 0, end, duration);
+}
+Tween& TweenManager::ScaleY(Transform& t, float end, float duration) {
+    return AxisScale(*this, t, 1, end, duration);
+}
+Tween& TweenManager::ScaleZ(Transform& t, float end, float duration) {
+    return AxisScale(*this, t, 2, end, duration);
+}
 
 Tween& TweenManager::Rotate(Transform& t, const glm::vec3& end, float duration, RotateMode mode) {
     return _Add(std::make_unique<EulerRotateTween>(*this, t, end, duration, mode, true));
@@ -302,8 +320,8 @@ Tween& TweenManager::LocalRotate(Transform& t, const glm::vec3& end, float durat
 
 Tween& TweenManager::RotateQuaternion(Transform& t, const glm::quat& end, float duration) {
     return To(
-        t, [](Transform& x) { return x.rotation(); }, [](Transform& x, const glm::quat& q) { x.SetRotation(q); },
-        end, duration);
+        t, [](Transform& x) { return x.rotation(); },
+        [](Transform& x, const glm::quat& q) { x.SetRotation(q); }, end, duration);
 }
 Tween& TweenManager::LocalRotateQuaternion(Transform& t, const glm::quat& end, float duration) {
     return To(
@@ -320,7 +338,8 @@ Tween& TweenManager::Jump(Transform& t, const glm::vec3& end, float jumpPower, i
 }
 Tween& TweenManager::LocalJump(Transform& t, const glm::vec3& end, float jumpPower, int numJumps,
                                float duration) {
-    return _Add(std::make_unique<JumpTween>(*this, t, end, jumpPower, std::max(numJumps, 1), duration, false));
+    return _Add(
+        std::make_unique<JumpTween>(*this, t, end, jumpPower, std::max(numJumps, 1), duration, false));
 }
 
 Tween& TweenManager::ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,
@@ -328,8 +347,8 @@ Tween& TweenManager::ShakePosition(Transform& t, float duration, const glm::vec3
     OffsetPath path = ShakePath(_engine->random, duration, strength, vibrato, randomness, fadeOut);
     return _Add(std::make_unique<OffsetPathTween>(*this, t, std::move(path), duration, Channel::Position));
 }
-Tween& TweenManager::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
-                                   bool fadeOut) {
+Tween& TweenManager::ShakePosition(Transform& t, float duration, float strength, int vibrato,
+                                   float randomness, bool fadeOut) {
     return ShakePosition(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
@@ -338,8 +357,8 @@ Tween& TweenManager::ShakeRotation(Transform& t, float duration, const glm::vec3
     OffsetPath path = ShakePath(_engine->random, duration, strength, vibrato, randomness, fadeOut);
     return _Add(std::make_unique<OffsetPathTween>(*this, t, std::move(path), duration, Channel::Rotation));
 }
-Tween& TweenManager::ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,
-                                   bool fadeOut) {
+Tween& TweenManager::ShakeRotation(Transform& t, float duration, float strength, int vibrato,
+                                   float randomness, bool fadeOut) {
     return ShakeRotation(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 

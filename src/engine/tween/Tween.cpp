@@ -112,6 +112,10 @@ void Tween::Complete() {
         _completeRequested = true;
         return;
     }
+    if (!_TargetsAlive()) {
+        _Kill(false);  // nothing left to complete
+        return;
+    }
     _busy = true;
     _CompleteNow();
     _busy = false;
@@ -131,19 +135,26 @@ void Tween::_Kill(bool runOnKill) {
     if (_killed) return;
     _killed = true;
     MarkDestroyed();
+    _KillNested();
     if (runOnKill) _Run(_onKill);
 }
 
-bool Tween::_TargetsAlive() const { return !_target.Life() || _target.Get() != nullptr; }
+bool Tween::_TargetsAlive() const {
+    return !_target.Life() || _target.Get() != nullptr;
+}
 
-bool Tween::_UsesTarget(const Object& target) const { return _target.Get() == &target; }
+bool Tween::_UsesTarget(const Object& target) const {
+    return _target.Get() == &target;
+}
 
 float Tween::_Fraction(float position, int loop) const {
     float f = _duration > 0.0f ? std::clamp(position / _duration, 0.0f, 1.0f) : 1.0f;
     return _loopType == LoopType::Yoyo && (loop & 1) ? 1.0f - f : f;
 }
 
-Log& Tween::_Log() const { return _manager->_Log(); }
+Log& Tween::_Log() const {
+    return _manager->_Log();
+}
 
 void Tween::_Step(float dt) {
     // No time (time scale 0, speed 0) leaves the tween untouched, not even started.

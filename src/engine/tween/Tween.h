@@ -82,13 +82,17 @@ protected:
     virtual void _Render(float position, int loop) = 0;
     // Called when a Restart or Incremental loop begins again.
     virtual void _OnLoopRestart() {}
+    // Called when the tween is killed, so that tweens it drives end with it.
+    virtual void _KillNested() {}
     virtual bool _TargetsAlive() const;
     virtual bool _UsesTarget(const Object& target) const;
 
     // Progress of `position` within loop `loop` in [0, 1], backwards on Yoyo's odd loops.
     float _Fraction(float position, int loop) const;
     // The same through the tween's ease.
-    float _EasedFraction(float position, int loop) const { return EvaluateEase(_ease, _Fraction(position, loop)); }
+    float _EasedFraction(float position, int loop) const {
+        return EvaluateEase(_ease, _Fraction(position, loop));
+    }
     // The loop index Incremental offsets are counted by (0 for other loop types).
     int _IncrementOf(int loop) const { return _loopType == LoopType::Incremental ? loop : 0; }
     Object* _Target() const { return _target.Get(); }
@@ -124,23 +128,24 @@ private:
         if (call) call();
     }
 
-    Callback _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
     float _delay = 0.0f;         // seconds
     float _delayElapsed = 0.0f;  // seconds of the delay already waited
     float _speed = 1.0f;
-    float _position = 0.0f;      // seconds into the current loop
-    int _loops = 1;              // plays in all; -1 endless
+    float _position = 0.0f;  // seconds into the current loop
+    int _loops = 1;          // plays in all; -1 endless
     int _completedLoops = 0;
     bool _realtime = false;
     bool _delayDone = false;
     bool _started = false;
-    bool _rendered = false;      // values were written at least once
+    bool _rendered = false;  // values were written at least once
     bool _complete = false;
     bool _killed = false;
     bool _paused = false;
-    bool _nested = false;        // owned and driven by a sequence
-    bool _busy = false;          // its own step is running (callbacks may call back into it)
+    bool _nested = false;  // owned and driven by a sequence
+    bool _busy = false;    // its own step is running (callbacks may call back into it)
     bool _completeRequested = false;
+    // Last, so that the clock fields above share the first cache lines of the tween.
+    Callback _onStart, _onUpdate, _onStepComplete, _onComplete, _onKill;
 };
 
 }  // namespace engine

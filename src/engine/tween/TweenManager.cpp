@@ -27,7 +27,9 @@ std::unique_ptr<Tween> TweenManager::_Release(Tween& tween) {
     return nullptr;
 }
 
-Log& TweenManager::_Log() const { return _engine->log; }
+Log& TweenManager::_Log() const {
+    return _engine->log;
+}
 
 void TweenManager::Advance(const Time& time) {
     // Tweens added by callbacks land past `n` and wait for the next frame; slots are read by index

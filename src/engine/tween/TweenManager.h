@@ -56,7 +56,8 @@ public:
     // A float from `from` to `to` handed to `setter(float)`; it lives as long as `owner`.
     template <class Set>
     Tween& Value(Object& owner, float from, float to, float duration, Set setter) {
-        return To(owner, [from] { return from; }, std::move(setter), to, duration);
+        return To(
+            owner, [from] { return from; }, std::move(setter), to, duration);
     }
     // An empty timeline to append tweens and callbacks to.
     TweenSequence& CreateSequence();
@@ -78,7 +79,8 @@ public:
     Tween& ScaleZ(Transform& t, float end, float duration);
     // Euler angles in degrees.
     Tween& Rotate(Transform& t, const glm::vec3& end, float duration, RotateMode mode = RotateMode::Fast);
-    Tween& LocalRotate(Transform& t, const glm::vec3& end, float duration, RotateMode mode = RotateMode::Fast);
+    Tween& LocalRotate(Transform& t, const glm::vec3& end, float duration,
+                       RotateMode mode = RotateMode::Fast);
     // To a rotation by the shortest way.
     Tween& RotateQuaternion(Transform& t, const glm::quat& end, float duration);
     Tween& LocalRotateQuaternion(Transform& t, const glm::quat& end, float duration);

@@ -33,7 +33,9 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
     return *this;
 }
 
-TweenSequence& TweenSequence::AppendCallback(Callback call) { return InsertCallback(_duration, std::move(call)); }
+TweenSequence& TweenSequence::AppendCallback(Callback call) {
+    return InsertCallback(_duration, std::move(call));
+}
 
 TweenSequence& TweenSequence::InsertCallback(float time, Callback call) {
     if (!_CanAdd("InsertCallback")) return *this;
@@ -81,7 +83,9 @@ void TweenSequence::_Place(float time, Tween& tween, const char* operation) {
     _duration = std::max(_duration, start + length);
 }
 
-void TweenSequence::_Startup() { _locked = true; }
+void TweenSequence::_Startup() {
+    _locked = true;
+}
 
 void TweenSequence::_Render(float position, int loop) {
     float to = std::clamp(_EasedFraction(position, loop) * _duration, 0.0f, _duration);
@@ -123,6 +127,12 @@ void TweenSequence::_Walk(float from, float to, bool runCallbacks) {
         }
     }
     _cursor = to;
+}
+
+void TweenSequence::_KillNested() {
+    // Handles to the nested tweens go null with the sequence's; their own OnKill does not run.
+    for (Entry& e : _entries)
+        if (e.tween) e.tween->_Kill(false);
 }
 
 bool TweenSequence::_TargetsAlive() const {

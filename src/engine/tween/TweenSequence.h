@@ -37,6 +37,7 @@ private:
     void _Startup() override;
     void _Render(float position, int loop) override;
     void _OnLoopRestart() override;
+    void _KillNested() override;
     bool _TargetsAlive() const override;
     bool _UsesTarget(const Object& target) const override;
 

@@ -2,7 +2,9 @@
 // shakes and punches that come back to where they started, reproducibly for one seed.
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenFixture.h"
@@ -32,26 +34,42 @@ TEST_F(TransformTweensTest, BuildersEndOnTheirValues) {
     };
     const Case cases[] = {
         {"world move under a moved, scaled parent",
-         [](TweenManager& m, Transform& t) -> Tween& { return m.Move(t, {0, 5, 0}, 1.0f); },
-         [](const Transform& t) { ExpectNear(t.position(), {0, 5, 0}); }},
+         [](TweenManager& m, Transform& t) -> Tween& {
+             return m.Move(t, {0, 5, 0}, 1.0f);
+         },
+         [](const Transform& t) {
+             ExpectNear(t.position(), {0, 5, 0});
+         }},
         {"local move of one axis keeps the others",
          [](TweenManager& m, Transform& t) -> Tween& { return m.LocalMoveZ(t, 4.0f, 1.0f); },
-         [](const Transform& t) { ExpectNear(t.localPosition(), {1, 2, 4}); }},
+         [](const Transform& t) {
+             ExpectNear(t.localPosition(), {1, 2, 4});
+         }},
         {"relative end is an offset",
          [](TweenManager& m, Transform& t) -> Tween& { return m.LocalMoveX(t, 2.0f, 1.0f).SetRelative(); },
-         [](const Transform& t) { ExpectNear(t.localPosition(), {3, 2, 3}); }},
+         [](const Transform& t) {
+             ExpectNear(t.localPosition(), {3, 2, 3});
+         }},
         {"uniform scale", [](TweenManager& m, Transform& t) -> Tween& { return m.Scale(t, 0.5f, 1.0f); },
          [](const Transform& t) { ExpectNear(t.localScale(), glm::vec3(0.5f)); }},
         {"one scale axis", [](TweenManager& m, Transform& t) -> Tween& { return m.ScaleY(t, 0.15f, 1.0f); },
-         [](const Transform& t) { ExpectNear(t.localScale(), {1, 0.15f, 1}); }},
+         [](const Transform& t) {
+             ExpectNear(t.localScale(), {1, 0.15f, 1});
+         }},
         {"world turn to a rotation",
          [](TweenManager& m, Transform& t) -> Tween& {
              return m.RotateQuaternion(t, engine::EulerToQuat({0, 90, 0}), 1.0f);
          },
-         [](const Transform& t) { ExpectNear(t.forward(), {1, 0, 0}); }},
+         [](const Transform& t) {
+             ExpectNear(t.forward(), {1, 0, 0});
+         }},
         {"look at a point",
-         [](TweenManager& m, Transform& t) -> Tween& { return m.LookAt(t, t.position() + glm::vec3(0, 0, -3), 1.0f); },
-         [](const Transform& t) { ExpectNear(t.forward(), {0, 0, -1}); }},
+         [](TweenManager& m, Transform& t) -> Tween& {
+             return m.LookAt(t, t.position() + glm::vec3(0, 0, -3), 1.0f);
+         },
+         [](const Transform& t) {
+             ExpectNear(t.forward(), {0, 0, -1});
+         }},
     };
     Transform& parent = Obj("parent");
     parent.SetLocalPosition({10, 0, 0});
@@ -94,8 +112,8 @@ TEST_F(TransformTweensTest, EulerTurnsPlayFullTurnsWhenAskedTo) {
         {RotateMode::LocalAxisAdd, {0, 720, 0}, 1.0f, {0, 0, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " to " << c.end.y << " at "
-                                        << c.at);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << " to " << c.end.y << " at " << c.at);
         Transform& t = Obj();
         tweens.LocalRotate(t, c.end, 1.0f, c.mode).SetEase(Ease::Linear);
         Play(c.at);
@@ -120,10 +138,9 @@ TEST_F(TransformTweensTest, JumpHopsAboveTheLineAndLands) {
         glm::vec3 expected;  // from (0, 0, 0) to (4, 1, 0), power 2, over 1 s
     };
     const Case cases[] = {
-        {1, 0.5f, {2, 2.5f, 0}},   // apex: halfway up the line plus the power
-        {1, 0.25f, {1, 1.75f, 0}},  // 0.25 up the line + 2 * 4 * 0.25 * 0.75
-        {2, 0.25f, {1, 2.25f, 0}},
-        {2, 0.5f, {2, 0.5f, 0}},  // touches the line between hops
+        {1, 0.5f, {2, 2.5f, 0}},                             // apex: halfway up the line plus the power
+        {1, 0.25f, {1, 1.75f, 0}},                           // 0.25 up the line + 2 * 4 * 0.25 * 0.75
+        {2, 0.25f, {1, 2.25f, 0}}, {2, 0.5f, {2, 0.5f, 0}},  // touches the line between hops
         {2, 1.0f, {4, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -135,33 +152,46 @@ TEST_F(TransformTweensTest, JumpHopsAboveTheLineAndLands) {
     }
 }
 
-// How far a transform is from its start: distance, or degrees for the rotation.
-struct Deviation {
-    std::function<Tween&(TweenManager&, Transform&)> build;
-    std::function<float(const Transform&)> from;
-};
-
 float DegreesBetween(const glm::quat& a, const glm::quat& b) {
     return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
 }
 
 TEST_F(TransformTweensTest, ShakesAndPunchesComeBackToTheStart) {
+    using Build = Tween& (*)(TweenManager&, Transform&);
     const glm::vec3 p0{1, 2, 3}, s0{2, 2, 2};
     const glm::quat r0 = engine::EulerToQuat({0, 30, 0});
-    const auto moved = [=](const Transform& t) { return glm::length(t.localPosition() - p0); };
-    const auto scaled = [=](const Transform& t) { return glm::length(t.localScale() - s0); };
-    const auto turned = [=](const Transform& t) { return DegreesBetween(t.localRotation(), r0); };
+    // How far the transform is from its start: a distance, or degrees for the rotation.
+    const std::function<float(const Transform&)> moved = [=](const Transform& t) {
+        return glm::length(t.localPosition() - p0);
+    };
+    const std::function<float(const Transform&)> scaled = [=](const Transform& t) {
+        return glm::length(t.localScale() - s0);
+    };
+    const std::function<float(const Transform&)> turned = [=](const Transform& t) {
+        return DegreesBetween(t.localRotation(), r0);
+    };
     struct Case {
         const char* name;
-        Deviation deviation;
+        Build build;
+        std::function<float(const Transform&)> deviation;
         float strength;  // the largest deviation allowed
     };
     const Case cases[] = {
-        {"shake position", {[](TweenManager& m, Transform& t) -> Tween& { return m.ShakePosition(t, 1.0f, 0.5f); }, moved}, 0.5f},
-        {"shake scale", {[](TweenManager& m, Transform& t) -> Tween& { return m.ShakeScale(t, 1.0f, 0.3f); }, scaled}, 0.3f},
-        {"shake rotation", {[](TweenManager& m, Transform& t) -> Tween& { return m.ShakeRotation(t, 1.0f, 20.0f); }, turned}, 35.0f},
-        {"punch position", {[](TweenManager& m, Transform& t) -> Tween& { return m.PunchPosition(t, {0, 1, 0}, 1.0f); }, moved}, 1.0f},
-        {"punch scale", {[](TweenManager& m, Transform& t) -> Tween& { return m.PunchScale(t, glm::vec3(0.5f), 1.0f); }, scaled}, 0.87f},
+        {"shake position",
+         [](TweenManager& m, Transform& t) -> Tween& { return m.ShakePosition(t, 1, 0.5f); }, moved, 0.5f},
+        {"shake scale", [](TweenManager& m, Transform& t) -> Tween& { return m.ShakeScale(t, 1, 0.3f); },
+         scaled, 0.3f},
+        // Euler offsets of length 20 turn by at most 20 * sqrt(3) degrees.
+        {"shake rotation", [](TweenManager& m, Transform& t) -> Tween& { return m.ShakeRotation(t, 1, 20); },
+         turned, 35.0f},
+        {"punch position",
+         [](TweenManager& m, Transform& t) -> Tween& {
+             return m.PunchPosition(t, {0, 1, 0}, 1);
+         },
+         moved, 1.0f},
+        {"punch scale",
+         [](TweenManager& m, Transform& t) -> Tween& { return m.PunchScale(t, glm::vec3(0.5f), 1); }, scaled,
+         0.87f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,11 +199,11 @@ TEST_F(TransformTweensTest, ShakesAndPunchesComeBackToTheStart) {
         t.SetLocalPosition(p0);
         t.SetLocalScale(s0);
         t.SetLocalRotation(r0);
-        c.deviation.build(tweens, t);
+        c.build(tweens, t);
         float largest = 0.0f;
         for (int i = 0; i < 60; ++i) {
             Frames(1);
-            largest = std::max(largest, c.deviation.from(t));
+            largest = std::max(largest, c.deviation(t));
         }
         EXPECT_GT(largest, 0.2f * c.strength);
         EXPECT_LE(largest, c.strength + 1e-3f);
@@ -192,7 +222,8 @@ TEST_F(TransformTweensTest, ShakeFadesOutOnlyWhenAsked) {
         for (int i = 0; i < 60; ++i) {
             Frames(1);
             float d = glm::length(t.localPosition());
-            (i < 15 ? early : i >= 45 ? late : d) = std::max(i < 15 ? early : late, d);
+            if (i < 15) early = std::max(early, d);  // the first quarter second
+            if (i >= 45) late = std::max(late, d);   // the last
         }
         EXPECT_GT(early, 0.8f);
         if (fadeOut)

@@ -99,7 +99,8 @@ TEST_F(TweenSequenceTest, LoopsReplayTheWholeTimeline) {
 TEST_F(TweenSequenceTest, SequenceDiesWithAnyOfItsTargets) {
     engine::GameObject& a = Make("a");
     Transform& b = Obj("b");
-    Ref<Tween> killed = &tweens.CreateSequence().Append(X(a.transform(), 10.0f, 1.0f)).Append(X(b, 10.0f, 1.0f));
+    Ref<Tween> killed =
+        &tweens.CreateSequence().Append(X(a.transform(), 10.0f, 1.0f)).Append(X(b, 10.0f, 1.0f));
     Ref<Tween> destroyed = &tweens.CreateSequence()
                                 .Append(X(b, 10.0f, 1.0f))
                                 .Join(Y(a.transform(), 10.0f, 1.0f))
@@ -112,7 +113,9 @@ TEST_F(TweenSequenceTest, SequenceDiesWithAnyOfItsTargets) {
     EXPECT_THAT(events, ElementsAre("kill", "owned kill"));
     events.clear();
 
-    destroyed = &tweens.CreateSequence().Append(X(b, 10.0f, 1.0f)).Join(Y(a.transform(), 10.0f, 1.0f))
+    destroyed = &tweens.CreateSequence()
+                     .Append(X(b, 10.0f, 1.0f))
+                     .Join(Y(a.transform(), 10.0f, 1.0f))
                      .OnComplete(Note("complete"))
                      .OnKill(Note("kill"));
     Play(0.25f);
@@ -134,9 +137,9 @@ TEST_F(TweenSequenceTest, TimelineIsFixedOnceItRunsOrIsNested) {
         "TweenSequence : Append is ignored: the sequence has started, ended or is inside another sequence"));
     TweenSequence& other = tweens.CreateSequence();
     other.Append(running);
-    EXPECT_TRUE(
-        engine.log.Contains("TweenSequence : Append is ignored: the tween has started, ended or is already in "
-                            "a sequence"));
+    EXPECT_TRUE(engine.log.Contains(
+        "TweenSequence : Append is ignored: the tween has started, ended or is already in "
+        "a sequence"));
     other.Append(other);
     EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 3);
     EXPECT_FLOAT_EQ(seq.Duration(), 0.5f);
@@ -147,7 +150,11 @@ TEST_F(TweenSequenceTest, NestedSequencePlaysInsideItsParent) {
     Transform& t = Obj();
     TweenSequence& inner = tweens.CreateSequence();
     inner.Append(X(t, 10.0f, 0.5f)).AppendCallback(Note("inner end"));
-    tweens.CreateSequence().AppendInterval(0.5f).Append(inner).Append(Y(t, 1.0f, 0.5f)).OnComplete(Note("done"));
+    tweens.CreateSequence()
+        .AppendInterval(0.5f)
+        .Append(inner)
+        .Append(Y(t, 1.0f, 0.5f))
+        .OnComplete(Note("done"));
     Play(0.75f);
     EXPECT_FLOAT_EQ(t.localPosition().x, 5.0f);
     Play(0.75f);

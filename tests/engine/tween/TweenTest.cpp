@@ -30,7 +30,7 @@ TEST_F(TweenTest, ValueFollowsItsEaseAndLandsOnTheEnd) {
     struct Case {
         bool setEase;  // false: the default ease
         Ease ease;
-        float at;      // seconds into a 1 s tween from 0 to 10
+        float at;  // seconds into a 1 s tween from 0 to 10
         float expected;
     };
     const Case cases[] = {
@@ -72,12 +72,12 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheStartValue) {
     Transform& t = Obj();
     tweens.LocalMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnStart(Note("start"));
     Play(0.25f);
+    EXPECT_TRUE(events.empty());
     t.SetLocalPosition({2, 0, 0});  // moved while the tween waits: it starts from here
     Play(0.25f);
-    EXPECT_TRUE(events.empty());
+    EXPECT_THAT(events, ElementsAre("start"));
     EXPECT_EQ(t.localPosition().x, 2.0f);
     Play(0.5f);
-    EXPECT_THAT(events, ElementsAre("start"));
     EXPECT_FLOAT_EQ(t.localPosition().x, 6.0f);
 }
 

@@ -1,0 +1,76 @@
+// The fight controller: places the player, spawns the enemies of the map (or of a difficulty
+// budget), starts the fight on a touch, watches who is standing and reports the result to
+// Game after an end period in real time.
+#pragma once
+
+#include "combat/CombatTypes.h"
+#include "engine/core/Event.h"
+#include "framework/ZolvaBehaviour.h"
+
+namespace Zolva {
+
+class Spinner;
+class OutCounter;
+class JoyStick;
+class CombatCam;
+
+class Combat : public ZolvaBehaviour {
+public:
+    ENGINE_COMPONENT(Combat)
+
+    engine::Event<Spinner&> onSpawnEnemy;
+    engine::Ref<engine::Transform> _SpinnerFolder;  // the fight's enemies are its children
+    engine::Ref<engine::Transform> _bEndTr;         // where defeated spinners fly to
+    engine::Ref<OutCounter> _outCounter;
+    engine::Ref<JoyStick> _jstick;
+    engine::Ref<CombatCam> _combatCam;
+    engine::Ref<engine::Transform> lastEnemySpinner;
+    bool _haslost = false;
+    float _endOfCombatTime = 2.0f;  // seconds of real time
+    float _timer = 0.0f;
+    // (new state, previous state)
+    engine::Event<StateCombat, StateCombat> onStateCombatChange;
+    StateCombat state = StateCombat::None;
+    SpawnType spawnType = SpawnType::SetInMap;
+    EffectOnBudget levelEffectOnBudget = EffectOnBudget::None;
+    float levelEffectMutiplier = 1.0f;
+    EffectOnBudget playerTierEffectOnBudget = EffectOnBudget::None;
+    float tierEffectMutiplier = 1.0f;
+    bool useRandomBudgetRange = false;
+    float maxBudgetMultiplier = 1.0f;
+    float minBudgetMultiplier = 0.8f;
+    long _switchedStateAtFrame = 0;
+
+    void Reflect(engine::Reflector& r) override;
+
+    void OnCombatStart();
+    void OnCombatEnd();
+    void SwitchState(StateCombat _newState);
+    void OnPlayerWin();
+    void OnPlayerLose();
+    void SpawnMapEnemies();
+    void SpawnEnnemiesWithBudget(float budget);
+    void SpawnEnemy(int id, int tier);
+    void ClearSpinners();
+    static float GetBudgetEffect(float value, EffectOnBudget effectType, float multiplier);
+    float _GetBudget(int level, int playerTier);
+    void _OverrideBudgetEffect(EffectOnBudget levelEffect, float levelMultiplier, EffectOnBudget tierEffect,
+                               float tierMultiplier);
+    void _OverrideRandomBudget(bool toggle, float min, float max);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void _OnClick();
+    void _OnClickReleased();
+    void _CheckPlayerSpinner();
+    void _CheckOpposingSpinners();
+    // Per-frame checks run only while the combat mode is on (leaving a fight by the back
+    // button must not report a result in the garage).
+    bool _combatModeOn = false;
+};
+
+}  // namespace Zolva

@@ -1,0 +1,34 @@
+// A slow, random colour pulse on a kill-zone surface (value and saturation move in opposite
+// directions around the material's own colour).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "framework/ZolvaBehaviour.h"
+
+namespace Zolva {
+
+class killzoneFeedBack : public ZolvaBehaviour {
+public:
+    ENGINE_COMPONENT(killzoneFeedBack)
+
+    float variation = 0.0f;       // pulse position in [-1, 1]
+    float variationSpeed = 1.0f;  // units of variation per second
+    float amplitude = 0.3f;
+    float variationDir = 1.0f;  // +1 or -1
+    glm::vec4 baseColor{1.0f};  // RGBA, read from the material at start
+
+    void Reflect(engine::Reflector& r) override;
+
+    // One step of the pulse; returns the colour to show.
+    glm::vec4 Step(float deltaTime);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void _NewSpeed();
+};
+
+}  // namespace Zolva

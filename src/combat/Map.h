@@ -1,0 +1,46 @@
+// The root component of every arena template: its fixed enemies and its spawn points
+// (child 0 of `spawns` is the player's, child k the k-th enemy's).
+#pragma once
+
+#include <vector>
+
+#include "framework/ZolvaBehaviour.h"
+#include "spinner/SStats.h"
+
+namespace Zolva {
+
+class Map : public ZolvaBehaviour {
+public:
+    ENGINE_COMPONENT(Map)
+
+    struct SpinnerBuild {
+        int tier = 0;                         // index into the enemy family's tiers
+        std::vector<SStats::Power> powerList;  // equipped in order
+        void Reflect(engine::Reflector& r) {
+            r("tier", tier);
+            r("powerList", powerList);
+        }
+    };
+
+    std::vector<SpinnerBuild> enemyList;
+    bool useEnemyList = true;
+    engine::Ref<engine::Transform> spawns;
+
+    void Reflect(engine::Reflector& r) override {
+        r("enemyList", enemyList);
+        r("useEnemyList", useEnemyList);
+        r("spawns", spawns);
+    }
+
+protected:
+    // Spawn markers are hidden on the first frame.
+    void Start() override;
+};
+
+// Marks the shared part of the arena templates.
+class MapEssentials : public ZolvaBehaviour {
+public:
+    ENGINE_COMPONENT(MapEssentials)
+};
+
+}  // namespace Zolva

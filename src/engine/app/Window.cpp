@@ -1,0 +1,264 @@
+#include "engine/app/Window.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <SDL.h>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/WindowInputSource.h"
+
+namespace engine {
+
+namespace {
+
+// Phones offer GLES only; desktops try GL 3.3 core first.
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr bool kContextOrder[] = {true, false};
+#else
+constexpr bool kContextOrder[] = {false, true};
+#endif
+
+// Drops the last UTF-8 code point of `text`.
+void PopCodePoint(std::string& text) {
+    while (!text.empty()) {
+        unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;
+    }
+}
+
+}  // namespace
+
+Window::~Window() {
+    Close();
+}
+
+bool Window::Open(const WindowConfig& config) {
+    if (_window) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        _log->Error(std::string("Window : cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    _videoStarted = true;
+    for (bool gles : kContextOrder)
+        if (_TryContext(config, gles)) break;
+    if (!_window) {
+        _log->Error(std::string("Window : no GL 3.3 or GLES 3 context: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    SetVsync(config.vsync);
+    // Desktop SDL types into nothing by default; text input runs only while a keyboard is open.
+    SDL_StopTextInput();
+    return true;
+}
+
+bool Window::_TryContext(const WindowConfig& config, bool gles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // outlines mark silhouettes in the stencil
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, flags);
+    if (_window) _context = SDL_GL_CreateContext(_window);
+    if (_context) {
+        _gles = gles;
+        return true;
+    }
+    _log->Info(std::string("Window : no ") + (gles ? "GLES 3" : "GL 3.3 core") +
+               " context: " + SDL_GetError());
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    return false;
+}
+
+void Window::Close() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    _context = nullptr;
+    _window = nullptr;
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _videoStarted = false;
+}
+
+glm::ivec2 Window::drawableSize() const {
+    glm::ivec2 s{0};
+    if (_window) SDL_GL_GetDrawableSize(_window, &s.x, &s.y);
+    return s;
+}
+
+glm::ivec2 Window::windowSize() const {
+    glm::ivec2 s{0};
+    if (_window) SDL_GetWindowSize(_window, &s.x, &s.y);
+    return s;
+}
+
+void Window::Attach(Engine& engine) {
+    engine.input.UseSource(InputSourceKind::Window);
+    _OnResize(engine);
+}
+
+void Window::SwapBuffers() {
+    if (_window) SDL_GL_SwapWindow(_window);
+}
+
+void Window::SetVsync(bool on) {
+    if (_context) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void* Window::GetProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
+void Window::_OnResize(Engine& engine) {
+    glm::ivec2 d = drawableSize();
+    engine.platform.SetScreenSize(d.x, d.y);
+}
+
+// ---- events ------------------------------------------------------------------------------------
+
+void Window::PollEvents(Engine& engine) {
+    if (!_window) return;
+    _UpdateTextInput(engine);
+    glm::ivec2 drawable = drawableSize();
+    glm::ivec2 units = glm::max(windowSize(), glm::ivec2(1));
+    // Mouse positions come in window units, fingers as fractions; the engine works in pixels.
+    glm::vec2 unitToPixel = glm::vec2(drawable) / glm::vec2(units);
+    using Kind = WindowPointerEvent::Kind;
+    using Device = WindowPointerEvent::Device;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowPointerEvent p;
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    _OnResize(engine);
+                    drawable = drawableSize();
+                    unitToPixel = glm::vec2(drawable) / glm::vec2(glm::max(windowSize(), glm::ivec2(1)));
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine.Pause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.Pause(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                p.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up;
+                p.position = glm::vec2(e.button.x, e.button.y) * unitToPixel;
+                p.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button;
+                p.synthetic = e.button.which == SDL_TOUCH_MOUSEID;
+                _ForwardPointer(engine, p);
+                break;
+            case SDL_MOUSEMOTION:
+                p.position = glm::vec2(e.motion.x, e.motion.y) * unitToPixel;
+                p.synthetic = e.motion.which == SDL_TOUCH_MOUSEID;
+                _ForwardPointer(engine, p);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                p.kind = e.type == SDL_FINGERDOWN ? Kind::Down
+                         : e.type == SDL_FINGERUP ? Kind::Up
+                                                  : Kind::Motion;
+                p.device = Device::Touch;
+                p.position = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(drawable);
+                p.finger = static_cast<long long>(e.tfinger.fingerId);
+                p.synthetic = e.tfinger.touchId == SDL_MOUSE_TOUCHID;
+                _ForwardPointer(engine, p);
+                break;
+            case SDL_TEXTINPUT:
+            case SDL_KEYDOWN:
+                _TextInput(engine, &e);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::_ForwardPointer(Engine& engine, const WindowPointerEvent& event) {
+    // Positions are drawable pixels from the top-left, so the screen height is the drawable's.
+    engine.input.window.Push(event, engine.platform.screenHeight());
+}
+
+void Window::_UpdateTextInput(Engine& engine) {
+    ScreenKeyboard* keyboard = engine.platform.currentKeyboard();
+    bool want = keyboard && keyboard->active();
+    if (want == _textInput) return;
+    if (want)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+    _textInput = want;
+}
+
+void Window::_TextInput(Engine& engine, const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    ScreenKeyboard* keyboard = engine.platform.currentKeyboard();
+    if (!_textInput || !keyboard || !keyboard->active()) return;
+    if (e.type == SDL_TEXTINPUT) {
+        keyboard->SetText(keyboard->text() + e.text.text);
+        return;
+    }
+    SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_BACKSPACE) {
+        std::string text = keyboard->text();
+        PopCodePoint(text);
+        keyboard->SetText(std::move(text));
+    } else if (key == SDLK_RETURN && keyboard->options().multiline) {
+        keyboard->SetText(keyboard->text() + "\n");
+    } else if (key == SDLK_RETURN) {
+        keyboard->Finish(ScreenKeyboard::Status::Done);
+    } else if (key == SDLK_ESCAPE) {
+        keyboard->Finish(ScreenKeyboard::Status::Canceled);
+    }
+}
+
+// ---- the loop ----------------------------------------------------------------------------------
+
+double FrameTimes::Percentile(double fraction) const {
+    if (ms.empty()) return 0.0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    double index = std::clamp(fraction, 0.0, 1.0) * static_cast<double>(sorted.size() - 1);
+    return sorted[static_cast<size_t>(std::lround(index))];
+}
+
+FrameTimes RunWindowLoop(Engine& engine, Window& window, const WindowLoopOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    FrameTimes times;
+    if (options.measure && options.frames > 0) times.ms.reserve(static_cast<size_t>(options.frames));
+    // The first frame has no previous one to measure from: it counts as a sixtieth of a second.
+    float delta = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime : 1.0f / 60.0f;
+    Clock::time_point previous = Clock::now();
+    for (int frame = 0; engine.IsRunning() && (options.frames < 0 || frame < options.frames); ++frame) {
+        window.PollEvents(engine);
+        engine.Tick(delta);
+        bool last = !engine.IsRunning() || frame + 1 == options.frames;
+        if (last && !options.screenshot.empty() && !engine.renderer->Screenshot(options.screenshot))
+            times.screenshotFailed = true;
+        window.SwapBuffers();
+        Clock::time_point now = Clock::now();
+        double seconds = std::chrono::duration<double>(now - previous).count();
+        previous = now;
+        if (options.measure) times.ms.push_back(seconds * 1000.0);
+        if (options.fixedDeltaTime <= 0.0f) delta = static_cast<float>(seconds);
+    }
+    return times;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// Engine-internal: the Bullet objects behind PhysicsWorld (one entry per registered collider,
+// and the pairs touching after a step). Only the physics sources include this header.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/glm.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+// Broadphase groups. Colliders without a rigid body never pair with each other; queries have
+// their own bit, which every collider accepts.
+enum CollisionGroup : int {
+    kStaticGroup = 1 << 0,
+    kBodyGroup = 1 << 1,
+    kQueryGroup = 1 << 2,
+};
+
+struct ColliderEntry {
+    Ref<Collider> collider;
+    uint64_t serial = 0;  // registration order; orders pairs and reports
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;  // primitives, or the scaled wrapper of a mesh
+    // Mesh colliders: the triangles (kept alive while Bullet reads them), their view, the tree.
+    std::shared_ptr<const Mesh> mesh;
+    std::unique_ptr<btTriangleIndexVertexArray> triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> tree;
+    // What the Bullet shape was built from, to rebuild only on change.
+    ColliderShape builtShape;
+    glm::vec3 builtScale{1.0f};
+    glm::mat4 matrix{0.0f};  // the transform's local-to-world at the last sync
+    Ref<Rigidbody> rigidbody;
+    bool hasBody = false;
+    int layer = 0;  // of the collider's object at the last sync
+};
+
+// Two colliders touching at the end of a step; `a` has the lower serial. Normals point into a.
+struct TouchingPair {
+    uint64_t a = 0, b = 0;
+    Ref<Collider> colliderA, colliderB;
+    bool trigger = false;
+    std::array<ContactPoint, Collision::kMaxContacts> contacts{};
+    int contactCount = 0;
+
+    bool operator<(const TouchingPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool SameKey(const TouchingPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct ContactEvent {
+    TouchingPair pair;
+    bool enter = true;
+};
+
+// One collider's nearest hit along a ray, before it becomes a RaycastHit.
+struct RawHit {
+    const btCollisionObject* object;
+    float fraction;
+    btVector3 normal;
+};
+
+// Which layers touch which: bit b of entry a. Symmetric.
+struct LayerMatrix {
+    std::array<uint32_t, 32> collides;
+    LayerMatrix() { collides.fill(~0u); }
+    bool Touch(int a, int b) const { return (collides[static_cast<size_t>(a)] >> b) & 1u; }
+    bool Touch(const ColliderEntry& a, const ColliderEntry& b) const;
+};
+
+// Keeps pairs out of the broadphase by group (no two colliders without a rigid body) and by layer.
+struct PairFilter : btOverlapFilterCallback {
+    explicit PairFilter(const LayerMatrix& m) : layers(m) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    const LayerMatrix& layers;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    LayerMatrix layers;
+    PairFilter pairFilter{layers};
+
+    std::vector<std::unique_ptr<ColliderEntry>> slots;  // null where free
+    std::vector<int> freeSlots;
+    uint64_t nextSerial = 1;
+    int count = 0;
+    std::vector<int> fresh;  // slots enabled since the last sync
+
+    // Scratch and state of the contact pass; capacity is kept across steps.
+    std::vector<TouchingPair> touching;
+    std::vector<TouchingPair> previous;
+    std::vector<ContactEvent> events;
+    // Scratch of the queries.
+    std::vector<RawHit> rawHits;
+    std::vector<const ColliderEntry*> overlapFound;
+
+    ColliderEntry* EntryOf(const Collider& collider) const;
+    // The entry of a pair's side, or null when that collider has left the world since.
+    ColliderEntry* RegisteredEntry(const Ref<Collider>& collider, uint64_t serial) const;
+};
+
+inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline ColliderEntry* EntryOf(const btCollisionObject* object) {
+    return object ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+
+}  // namespace engine

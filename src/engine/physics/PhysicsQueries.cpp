@@ -1,0 +1,175 @@
+// Ray and overlap queries of the physics world.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/scene/GameObject.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace engine {
+
+namespace {
+
+// A query sees colliders whose object's layer is in the mask, read at the time of the query.
+bool Accepts(const btBroadphaseProxy* proxy, int layerMask) {
+    if (!(proxy->m_collisionFilterMask & kQueryGroup)) return false;
+    const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Collider* c = e ? e->collider.Get() : nullptr;
+    return c && LayerMask(layerMask).Contains(c->gameObject().layer());
+}
+
+template <class Callback>
+void PrepareRay(Callback& callback) {
+    callback.m_collisionFilterGroup = kQueryGroup;
+    callback.m_collisionFilterMask = kStaticGroup | kBodyGroup;
+    // Mesh triangles are one-sided for rays, as render meshes are.
+    callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+}
+
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    NearestRay(const btVector3& from, const btVector3& to, int mask) : ClosestRayResultCallback(from, to), layerMask(mask) {
+        PrepareRay(*this);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, layerMask); }
+    int layerMask;
+};
+
+// Keeps the nearest hit of each collider (a mesh reports every triangle the ray crosses).
+struct EveryRay : btCollisionWorld::RayResultCallback {
+    EveryRay(std::vector<RawHit>& out, int mask) : hits(out), layerMask(mask) { PrepareRay(*this); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, layerMask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const RawHit& h) { return h.object == r.m_collisionObject; });
+        if (it == hits.end())
+            hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
+        else if (r.m_hitFraction < it->fraction)
+            *it = {r.m_collisionObject, r.m_hitFraction, n};
+        return m_closestHitFraction;
+    }
+    std::vector<RawHit>& hits;
+    int layerMask;
+};
+
+struct SphereOverlaps : btCollisionWorld::ContactResultCallback {
+    SphereOverlaps(const btCollisionObject& p, std::vector<const ColliderEntry*>& out, int mask)
+        : probe(p), found(out), layerMask(mask) {
+        m_collisionFilterGroup = kQueryGroup;
+        m_collisionFilterMask = kStaticGroup | kBodyGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, layerMask); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0.0f;
+        const btCollisionObject* other = w0->getCollisionObject() == &probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const ColliderEntry* e = EntryOf(other);
+        if (e && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+        return 0.0f;
+    }
+    const btCollisionObject& probe;
+    std::vector<const ColliderEntry*>& found;
+    int layerMask;
+};
+
+// A scaled mesh reports normals of its unscaled triangles: undo the scale's skew.
+glm::vec3 WorldNormal(const ColliderEntry& e, const btVector3& reported) {
+    glm::vec3 n = ToGlm(reported);
+    if (e.builtShape.kind == ColliderShapeKind::Mesh && e.builtScale != glm::vec3(1.0f)) {
+        const btMatrix3x3& basis = e.object.getWorldTransform().getBasis();
+        btVector3 local = basis.transpose() * reported;
+        n = ToGlm(basis * (local / ToBullet(e.builtScale)));
+    }
+    float length = glm::length(n);
+    return length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
+void FillHit(const ColliderEntry& e, const glm::vec3& origin, const glm::vec3& direction, float distance,
+             const btVector3& normal, RaycastHit& hit) {
+    hit.distance = distance;
+    hit.point = origin + direction * distance;
+    hit.normal = WorldNormal(e, normal);
+    hit.collider = e.collider;
+    hit.rigidbody = e.rigidbody;
+    hit.transform = e.rigidbody ? &e.rigidbody->transform() : &e.collider->transform();
+}
+
+// Shared checks of every ray query; false when the ray cannot hit anything.
+bool MakeRay(Log& log, const char* operation, const glm::vec3& direction, float maxDistance,
+                    glm::vec3& unit, float& length) {
+    float d = glm::length(direction);
+    if (!(d > 0.0f) || !std::isfinite(d)) {
+        log.Error(std::string("PhysicsWorld.") + operation + ": the direction has no length; nothing is hit.");
+        return false;
+    }
+    if (!(maxDistance > 0.0f)) return false;
+    unit = direction / d;
+    length = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           int layerMask) {
+    glm::vec3 unit;
+    float length;
+    if (!MakeRay(_log, "Raycast", direction, maxDistance, unit, length)) return false;
+    _SyncFresh();
+    btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
+    NearestRay callback(from, to, layerMask);
+    _impl->world.rayTest(from, to, callback);
+    const ColliderEntry* e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
+    if (!e || !e->collider) return false;
+    FillHit(*e, origin, unit, callback.m_closestHitFraction * length, callback.m_hitNormalWorld, hit);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             std::vector<RaycastHit>& hits, int layerMask) {
+    hits.clear();
+    glm::vec3 unit;
+    float length;
+    if (!MakeRay(_log, "RaycastAll", direction, maxDistance, unit, length)) return 0;
+    _SyncFresh();
+    btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
+    std::vector<RawHit>& raw = _impl->rawHits;
+    raw.clear();
+    EveryRay callback(raw, layerMask);
+    _impl->world.rayTest(from, to, callback);
+    // Bullet reports in no particular order.
+    std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
+    for (const RawHit& r : raw) {
+        const ColliderEntry* e = EntryOf(r.object);
+        if (!e || !e->collider) continue;
+        FillHit(*e, origin, unit, r.fraction * length, r.normal, hits.emplace_back());
+    }
+    return static_cast<int>(hits.size());
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Ref<Collider>>& colliders,
+                                int layerMask) {
+    colliders.clear();
+    if (!(radius >= 0.0f)) return 0;
+    _SyncFresh();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    std::vector<const ColliderEntry*>& found = _impl->overlapFound;
+    found.clear();
+    SphereOverlaps callback(probe, found, layerMask);
+    _impl->world.contactTest(&probe, callback);
+    std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->serial < b->serial; });
+    for (const ColliderEntry* e : found)
+        if (e->collider) colliders.push_back(e->collider);
+    return static_cast<int>(colliders.size());
+}
+
+}  // namespace engine

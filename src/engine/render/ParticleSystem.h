@@ -1,0 +1,93 @@
+// CPU particles: emitted from the object's position around its forward axis, moved by speed,
+// gravity and drag in scaled time, coloured and sized over their life, drawn as camera-facing
+// quads. Presets give the game's looks: "sparks", "smoke", "drift" (drift marks), "dash".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+struct Particle {
+    glm::vec3 position{0.0f};  // world
+    glm::vec3 velocity{0.0f};  // metres per second
+    float age = 0.0f;          // seconds
+    float lifetime = 1.0f;     // seconds
+};
+
+// How a particle system looks and moves; a preset is one whole set of these values.
+struct ParticleLook {
+    bool looping = true;
+    float duration = 1.0f;         // seconds of one emission cycle
+    float rateOverTime = 10.0f;    // particles per second while emitting
+    int burstCount = 0;            // particles at the start of each cycle
+    float startLifetime = 1.0f;    // seconds
+    float startSpeed = 2.0f;       // metres per second
+    float speedRandomness = 0.3f;  // each speed is up to this fraction slower
+    float spreadAngle = 25.0f;     // degrees around the forward axis; 180 emits in every direction
+    float shapeRadius = 0.0f;      // metres: particles start anywhere within this ball
+    float startSize = 0.2f;        // metres, at birth
+    float endSize = 0.2f;          // metres, at death
+    glm::vec4 startColor{1.0f};
+    glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float gravity = 0.0f;  // metres per second² downward (negative rises)
+    float drag = 0.0f;     // fraction of the speed lost per second
+    int maxParticles = 200;
+    bool additive = false;  // adds light (sparks) instead of covering (smoke)
+};
+
+class ParticleSystem : public Component, public ParticleLook {
+    ENGINE_COMPONENT(ParticleSystem)
+public:
+    // Setting a preset name in content fills the look; fields given after it override.
+    std::string preset;
+    bool playOnAwake = true;  // plays each time the component is enabled
+
+    void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Advances by this frame's scaled time.
+    void LateUpdate() override;
+
+    static bool IsPreset(const std::string& name);
+    // False (values unchanged) for an unknown name.
+    bool ApplyPreset(const std::string& name);
+
+    // Starts a new cycle (with its burst); playing again restarts the cycle.
+    void Play();
+    // Stops emitting; living particles finish their lives unless `clear`.
+    void Stop(bool clear = false);
+    void Clear() { _particles.clear(); }
+    // Emits `count` particles now, playing or not (up to maxParticles alive).
+    void Emit(int count);
+    // Seconds of simulation: emission, motion and deaths.
+    void Simulate(float seconds);
+
+    // From Play until Stop, or until a cycle that does not loop ends and its particles died.
+    bool isPlaying() const { return _playing; }
+    bool isEmitting() const { return _emitting; }
+    int particleCount() const { return static_cast<int>(_particles.size()); }
+    const std::vector<Particle>& particles() const { return _particles; }
+    // Colour and size of a particle at this fraction of its life (0 birth, 1 death).
+    glm::vec4 ColorAt(float lifeFraction) const;
+    float SizeAt(float lifeFraction) const;
+
+private:
+    void _Spawn();
+    float _Random01();
+    glm::vec3 _RandomDirection(const glm::vec3& forward);
+
+    std::vector<Particle> _particles;  // alive, unordered
+    float _cycleTime = 0.0f;           // seconds into the current cycle
+    float _emitCarry = 0.0f;           // fractional particles owed by the rate
+    bool _playing = false;
+    bool _emitting = false;
+    uint32_t _rng = 0x9e3779b9u;  // visual noise only; never the game's random generator
+};
+
+}  // namespace engine

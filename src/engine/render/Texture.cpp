@@ -1,0 +1,84 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 0 || height < 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return false;
+    _width = width;
+    _height = height;
+    _pixels = std::move(rgba);
+    ++_revision;
+    return true;
+}
+
+bool Texture::SetAlpha(int width, int height, const uint8_t* alpha) {
+    if (width < 0 || height < 0 || (!alpha && width * height > 0)) return false;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = alpha[i];
+    return SetPixels(width, height, std::move(rgba));
+}
+
+bool Texture::DecodeImage(const uint8_t* data, size_t size, Log& log) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!decoded) {
+        log.Error(std::string("Texture : cannot decode image: ") + stbi_failure_reason());
+        return false;
+    }
+    std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(decoded);
+    return SetPixels(w, h, std::move(rgba));
+}
+
+glm::u8vec4 Texture::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return glm::u8vec4(0);
+    const uint8_t* p =
+        &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::UvOfPixelRect(int x0, int y0, int x1, int y1, glm::vec2& uvMin, glm::vec2& uvMax) const {
+    glm::vec2 size{std::max(_width, 1), std::max(_height, 1)};
+    uvMin = {static_cast<float>(x0) / size.x, 1.0f - static_cast<float>(y1) / size.y};
+    uvMax = {static_cast<float>(x1) / size.x, 1.0f - static_cast<float>(y0) / size.y};
+}
+
+std::unique_ptr<Object> Texture::LoadFile(const std::filesystem::path& file, Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log.Error("Texture : cannot open " + file.string());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_unique<Texture>();
+    if (!texture->DecodeImage(bytes.data(), bytes.size(), log)) {
+        log.Error("Texture : cannot load " + file.string());
+        return nullptr;
+    }
+    return texture;
+}
+
+bool WritePng(const std::filesystem::path& file, int width, int height, const uint8_t* rgba, Log& log) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        log.Error("Texture : nothing to write to " + file.string());
+        return false;
+    }
+    if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba, width * 4)) {
+        log.Error("Texture : cannot write " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

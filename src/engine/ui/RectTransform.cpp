@@ -1,0 +1,66 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Reflector.h"
+
+namespace engine {
+
+RectTransform& EnsureRectTransform(GameObject& object) {
+    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    return object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Reflect(Reflector& r) {
+    r("anchorMin", anchorMin);
+    r("anchorMax", anchorMax);
+    r("pivot", pivot);
+    r("anchoredPosition", anchoredPosition);
+    r("sizeDelta", sizeDelta);
+    // Edge offsets, for content that gives a stretched element its insets; applied after the
+    // fields above, and a no-op when left out.
+    glm::vec2 lo = offsetMin(), hi = offsetMax();
+    r("offsetMin", lo);
+    r("offsetMax", hi);
+    if (lo != offsetMin()) SetOffsetMin(lo);
+    if (hi != offsetMax()) SetOffsetMax(hi);
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 offset) {
+    glm::vec2 change = offset - offsetMin();
+    sizeDelta -= change;
+    anchoredPosition += change * (glm::vec2(1.0f) - pivot);
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 offset) {
+    glm::vec2 change = offset - offsetMax();
+    sizeDelta += change;
+    anchoredPosition += change * pivot;
+}
+
+void RectTransform::Place(const UiRect& parent) {
+    glm::vec2 lo = parent.min + anchorMin * parent.size();
+    glm::vec2 hi = parent.min + anchorMax * parent.size();
+    glm::vec2 size = hi - lo + sizeDelta;
+    _SyncTransform(lo + (hi - lo) * pivot);
+    _rect = {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+}
+
+void RectTransform::SetLayoutResult(const UiRect& local, const UiRect& screen, glm::vec2 parentScale) {
+    _rect = local;
+    _screenRect = screen;
+    _parentScale = parentScale;
+}
+
+void RectTransform::_SyncTransform(glm::vec2 reference) {
+    Transform& t = transform();
+    glm::vec3 local = t.localPosition();
+    // Game code that places a UI element through its Transform (a joystick under the finger)
+    // moves its anchored position with it.
+    if (_driven && glm::vec2(local) != _drivenPosition) anchoredPosition = glm::vec2(local) - reference;
+    glm::vec2 wanted = reference + anchoredPosition;
+    if (glm::vec2(local) != wanted) t.SetLocalPosition({wanted, local.z});
+    _drivenPosition = wanted;
+    _driven = true;
+}
+
+}  // namespace engine

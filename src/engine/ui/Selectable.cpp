@@ -1,0 +1,35 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/app/Engine.h"
+#include "engine/scene/Reflector.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Selectable::Reflect(Reflector& r) {
+    r("interactable", interactable);
+    r("targetGraphic", targetGraphic);
+    r("normalColor", normalColor);
+    r("pressedColor", pressedColor);
+    r("disabledColor", disabledColor);
+}
+
+void Selectable::OnEnable() { GetEngine().ui.AddSelectable(*this); }
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
+
+void Selectable::ApplyState(State state) {
+    Graphic* target = targetGraphic.Get();
+    if (!target) target = GetComponent<Graphic>();
+    if (!target) return;
+    switch (state) {
+        case State::Normal: target->SetTint(normalColor); break;
+        case State::Pressed: target->SetTint(pressedColor); break;
+        case State::Disabled: target->SetTint(disabledColor); break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Base of the UI components: the hooks the layout walk and the pointer call on them. The walk
+// visits every active object under a canvas once per pass, parents before children.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiNode.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+class UiBehaviour : public Component {
+public:
+    // Before the object's rectangle is placed (a layout group that sizes itself to its children).
+    virtual void PrepareLayout(RectTransform& /*self*/, const UiRect& /*parentRect*/) {}
+    // After the rectangle is placed and before the children are: may change what the children
+    // inherit (clip, alpha) and place them.
+    virtual void ApplyLayout(UiNode& /*node*/) {}
+    virtual Graphic* AsGraphic() { return nullptr; }
+
+    // Drag handlers (sliders, scroll views) follow the pointer once a drag has begun.
+    virtual bool HandlesDrag() const { return false; }
+    virtual void OnUiDrag(glm::vec2 /*screenPoint*/, glm::vec2 /*screenDelta*/) {}
+};
+
+// The object's RectTransform, added when it has none: UI components need one to be laid out.
+RectTransform& EnsureRectTransform(GameObject& object);
+
+}  // namespace engine

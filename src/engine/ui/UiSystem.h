@@ -1,0 +1,104 @@
+// The engine's UI: keeps the live canvases and controls, lays them out from the screen size, runs
+// the pointer over them once per frame (presses, drags, clicks on release), answers ray casts, and
+// builds the draw list the renderer puts over the 3D scene. Every touch also reaches the input
+// layer's pan gesture; game code that must ignore touches over the UI asks Raycast itself.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+class Canvas;
+class ComponentRegistry;
+class Engine;
+class Font;
+class GameObject;
+class Graphic;
+class Selectable;
+class UiBehaviour;
+class UiVisitor;
+
+struct UiRaycastHit {
+    Ref<GameObject> gameObject;
+    Ref<Graphic> graphic;
+};
+
+class UiSystem {
+public:
+    // A drag starts once the pointer has moved this far from the press, screen pixels.
+    static constexpr float kDragThreshold = 10.0f;
+
+    explicit UiSystem(Engine& engine);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    static void RegisterTypes(ComponentRegistry& registry);
+
+    // Frame phase, after the input gestures and before Update: layout, then this frame's pointer
+    // press, drag or release, then the controls' tints.
+    void Update();
+    // Places every element from the current screen size.
+    void Layout();
+
+    // The graphics under a screen point that take ray casts, top-most first: active, enabled,
+    // raycastTarget on, not under a canvas group that lets ray casts through, inside any clip.
+    std::vector<UiRaycastHit> Raycast(glm::vec2 screenPoint);
+    void Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& out);
+    bool IsOverUi(glm::vec2 screenPoint);
+
+    // The screen centre of the active UI element at a scene path ("Canvas/MenuHome/ButtonPlay");
+    // empty when there is none. Scripted clicks tap there.
+    std::optional<glm::vec2> ScreenPointOf(const std::string& path);
+
+    // Lays out and fills `out` (cleared first), canvases in drawing order.
+    void BuildDrawList(UiDrawList& out);
+    // The same into a list kept here; valid until the next call.
+    const UiDrawList& BuildDrawList();
+
+    // A font of content/fonts by file name without ".ttf", loaded on first use; nullptr (logged
+    // once) when it cannot be loaded.
+    const Font* GetFont(const std::string& name);
+
+    // Called by canvases and controls when they are enabled; dead or disabled ones drop out.
+    void AddCanvas(Canvas& canvas);
+    void AddSelectable(Selectable& selectable);
+
+private:
+    void _Walk(UiVisitor* visitor);
+    void _SortCanvases();
+    // The first control of type T on the top-most hit's object or above it.
+    template <class T>
+    T* _HandlerAt(glm::vec2 screenPoint);
+    void _Press(glm::vec2 p);
+    void _Hold(glm::vec2 p, glm::vec2 delta);
+    void _Release(glm::vec2 p);
+    void _UpdateTints();
+
+    Engine& _engine;
+    std::vector<Ref<Canvas>> _canvases;         // in drawing order after _SortCanvases
+    std::vector<Ref<Selectable>> _selectables;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> _fonts;  // null: failed to load
+    UiDrawList _drawList;
+    std::vector<UiRaycastHit> _hits;  // scratch, keeps its capacity
+
+    // The pointer's press: the control that took it, the drag handler above the pressed element,
+    // and whether a release there still counts as a click.
+    Ref<Selectable> _pressed;
+    Ref<UiBehaviour> _dragHandler;
+    glm::vec2 _pressPoint{0.0f};
+    bool _pointerDown = false;
+    bool _pressedOver = false;
+    bool _dragging = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The toolkit's configuration asset: store identity, A/B samples, ad units, log categories.
+// Keys of outside services live here (never in code) and are never logged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/resources/Asset.h"
+#include "engine/scene/Reflector.h"
+
+namespace Zolva::GameUtils {
+
+class ZolvaConfig : public engine::DataAsset {
+    ENGINE_DATA_ASSET(ZolvaConfig)
+public:
+    static constexpr const char* VERSION = "1.32.0";
+
+    // Categories of toolkit logging (flags).
+    enum ZolvaLogCategories { None = 0, GUResourceLoad = 1, GURequests = 2, MediationSdk = 4 };
+
+    struct Notification {
+        std::string key, title, message;
+        int minutes = 0;
+        bool repeats = false, optionAlert = false, optionSound = false, optionBadge = false;
+        int numberBadge = 0;
+        void Reflect(engine::Reflector& r);
+    };
+
+    std::string gameZolvaId;
+    bool Vibration = true;
+    bool VibrationDebugLog = false;
+    bool SoundEffect = true;
+    bool SoundMusic = true;
+    bool NotifAuthorizationAlert = false, NotifAuthorizationBadge = false, NotifAuthorizationSound = false;
+    std::vector<Notification> NotificationsAuto;
+    int ABVersion = 1;
+    std::string ABForcedSample;
+    std::vector<std::string> ABSamples;
+    bool ABDebugLog = false;
+    bool RateBoxShow = false;
+    bool BannerDisplayOnInit = false, BannerDisplayOnInitEditor = false;
+    float InterstitialInterval = 30.0f;  // seconds
+    int activeLogs = 0;                  // ZolvaLogCategories flags
+    std::string Name, appleId;
+    std::string FbAppId, FbClientToken;
+    bool MmpPrimary = false;
+    std::string MmpPrimaryAppToken;
+    bool MmpSecondary = false;
+    std::string AdMobAndroidAppId, AdMobIosAppId;
+    std::string AndroidInterstitial, AndroidRewarded, AndroidBanner, IosInterstitial, IosRewarded, IosBanner;
+    std::string AmazonAndroidAppID, AmazonAndroidInterstitial, AmazonAndroidRewarded, AmazonAndroidBanner;
+    std::string AmazonIosAppID, AmazonIosInterstitial, AmazonIosRewarded, AmazonIosBanner;
+
+    bool HasLog(ZolvaLogCategories category) const { return (activeLogs & category) != 0; }
+    void Reflect(engine::Reflector& r) override;
+};
+
+}  // namespace Zolva::GameUtils

@@ -1,0 +1,44 @@
+#include "spinner/PartBehaviours.h"
+
+#include "framework/Game.h"
+#include "spinner/Spinner.h"
+
+namespace Zolva {
+
+void SBase::ReflectMoveStats(engine::Reflector& r) {
+    r("impactForceMultiplier", impactForceMultiplier);
+    r("baseImpactForce", baseImpactForce);
+    r("maxSpeed", maxSpeed);
+    r("hardMaxMovementSpeed", hardMaxMovementSpeed);
+    r("maxMovementSpeed", maxMovementSpeed);
+    r("maxSlopeAcc", maxSlopeAcc);
+    r("maxSlopeSpeed", maxSlopeSpeed);
+    r("slopeEffectMultiplier", slopeEffectMultiplier);
+    r("dragCoefficient", dragCoefficient);
+    r("dragStart", dragStart);
+}
+
+void SBase::Reflect(engine::Reflector& r) { ReflectMoveStats(r); }
+
+bool SBase::IsPlayer() const { return spinner != nullptr && spinner->isPlayer; }
+
+bool SBase::CanPlay() const {
+    if (GAME == nullptr || GAME->state() != Game::States::Playing) return false;
+    return spinner != nullptr && spinner->state != Spinner::State::Defeat;
+}
+
+void TipDash::Reflect(engine::Reflector& r) {
+    ReflectMoveStats(r);
+    r("chargeTime", chargeTime);
+    r("startPower", startPower);
+    r("maxPower", maxPower);
+    r("powerCharge", powerCharge);
+}
+
+void TipBumper::Reflect(engine::Reflector& r) {
+    ReflectMoveStats(r);
+    r("bumperTemplate", bumperTemplate);
+    r("bumperHologram", bumperHologram);
+}
+
+}  // namespace Zolva

@@ -1,0 +1,134 @@
+// Spinner: contacts with other spinners and kill zones, the push-back impact, the defeat and the
+// defeat flight along a curve to the scrap point.
+#include <glm/geometric.hpp>
+
+#include "combat/SlopeManager.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
+#include "framework/Game.h"
+#include "spinner/SCore.h"
+#include "spinner/STop.h"
+#include "spinner/Spinner.h"
+
+namespace Zolva {
+
+namespace {
+
+constexpr int kHitStopMilliseconds = 10;
+
+}  // namespace
+
+void Spinner::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject != nullptr) _OnContact(*collision.gameObject);
+}
+
+void Spinner::OnTriggerEnter(engine::Collider& other) { _OnContact(other.gameObject()); }
+
+void Spinner::_OnContact(engine::GameObject& other) {
+    if (_isVisualOnlyMode || state == State::Defeat) return;
+    if (other.layer() == SlopeManager::kKillZoneLayer) {
+        _OnDefeat();
+        return;
+    }
+    // Each spinner of a collision gets its own report and computes its own push-back.
+    if (Spinner* spinner = other.GetComponent<Spinner>()) Impact(*spinner);
+}
+
+float Spinner::_ComputeImpactForce(float, float _otherAttack, float _ownDefense, float) {
+    return _otherAttack / _ownDefense;
+}
+
+float Spinner::_ComputeSpeedImpactModifier(float selfSpeed, float otherSpeed) {
+    float sum = selfSpeed + otherSpeed;
+    // Both at rest: no relative-speed term.
+    return sum > 0.0f ? otherSpeed / sum : 0.0f;
+}
+
+void Spinner::Impact(Spinner& other) {
+    if (sStats == nullptr || other.sStats == nullptr) {
+        GetLog().Error("Spinner : Impact needs the stats of both spinners (" + name() + ", " + other.name() + ")");
+        return;
+    }
+    float f = _baseImpactForce;
+    if (sStats->defense > 0.0f) {
+        f += _ComputeImpactForce(sStats->attack, other.sStats->attack, sStats->defense, other.sStats->defense) *
+             _impactForceMultiplier;
+    } else {
+        GetLog().Error("Spinner : Impact on " + name() + " skips the attack term: its defense is not positive");
+    }
+    if (relativeSpeedFlag && relativeSpeedFlag())
+        f += _ComputeSpeedImpactModifier(glm::length(spinnerPhysic.v3LastSpeed),
+                                         glm::length(other.spinnerPhysic.v3LastSpeed));
+    glm::vec3 own = transform().position();
+    glm::vec3 theirs = other.transform().position();
+    glm::vec3 force = SpinnerPhysic::SafeNormalize(glm::vec3(theirs.x - own.x, 0.0f, theirs.z - own.z)) * f;
+    if (state == State::Charging) force *= 3.0f;
+    force = _ApplyPlayerForceMultipliers(force, isPlayer, other.isPlayer);
+    _SpawnEffect(_sparkExplosionTemplate, (own + theirs) * 0.5f + glm::vec3(0.0f, 0.3f, 0.0f), nullptr);
+    // Thrown straight away from the other, whatever the speed was.
+    spinnerPhysic.v3CurrentSpeed = -force;
+    _CoreImpact(other);
+    if (_bodyBehavior != nullptr) _bodyBehavior->OnHitSpinner(*this, &other);
+    if (isPlayer) _ImpactFeedback();
+}
+
+glm::vec3 Spinner::_ApplyPlayerForceMultipliers(const glm::vec3& initialForce, bool isPlayerArg, bool) {
+    glm::vec3 force = initialForce;
+    if (!isPlayerArg || GAME == nullptr) return force;
+    if (GAME->AB_PlayerBuff15Percent()) {
+        GetLog().Info("added 15% impact to " + gameObject().name());
+        force *= 1.15f;
+    }
+    if (GAME->AB_PlayerBuff30Percent()) {
+        GetLog().Info("added 30% impact to " + gameObject().name());
+        force *= 1.3f;
+    }
+    return force;
+}
+
+void Spinner::_CoreImpact(Spinner& other) {
+    if (SCore* own = core()) own->OnImpact();
+    if (SCore* theirs = other.core()) theirs->OnOtherImpact(*this);
+}
+
+void Spinner::_ImpactFeedback() {
+    // Hit-stop; the camera shake and the haptic impact hang on the camera and services hub.
+    GetEngine().platform.BlockMainThread(kHitStopMilliseconds);
+}
+
+void Spinner::_OnDefeat() {
+    if (state == State::Defeat) return;
+    state = State::Defeat;
+    _ToggleCore(false);
+    glm::vec3 position = transform().position();
+    _SetupDefeatBezierCurve(position, bEndTr != nullptr ? bEndTr->position() : position);
+    _ToggleParticles(_smokePSys, true);
+    _moveFeedbackOn = false;
+    _ToggleTargetGuide(false);
+    _HandToCombatChest();
+    onDeath.Invoke(*this);
+}
+
+void Spinner::_HandToCombatChest() {}
+
+void Spinner::_SetupDefeatBezierCurve(const glm::vec3& start, const glm::vec3& end) {
+    _bStart = start;
+    _bEnd = end;
+    _bPoint = glm::vec3(start.x > 0.0f ? 15.0f : -15.0f, 15.0f, 0.7f * start.z);
+    _bTimer = 0.0f;
+}
+
+glm::vec3 Spinner::BezierPoint(const glm::vec3& start, const glm::vec3& control, const glm::vec3& end, float t) {
+    t = glm::clamp(t, 0.0f, 1.0f);
+    glm::vec3 a = glm::mix(start, control, t);
+    glm::vec3 b = glm::mix(control, end, t);
+    return glm::mix(a, b, t);
+}
+
+void Spinner::_FollowBezierCurveToScrap() {
+    _bTimer += GetTime().deltaTime;
+    float t = _bTime > 0.0f ? _bTimer / _bTime : 1.0f;
+    transform().SetPosition(BezierPoint(_bStart, _bPoint, _bEnd, t));
+}
+
+}  // namespace Zolva

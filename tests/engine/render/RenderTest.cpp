@@ -1,0 +1,289 @@
+// The render components without a GL context: particles in scaled time and their presets,
+// shared procedural meshes, outline renderer lists, the live camera, UI quad clipping,
+// textures and the null renderer.
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+#include <filesystem>
+
+#include "engine/camerarig/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/resources/JsonTemplate.h"
+#include "support/SceneFixture.h"
+
+using engine::ParticleSystem;
+
+namespace {
+
+class RenderTest : public testing_support::SceneFixture {
+protected:
+    ParticleSystem& MakeParticles(int burst, float rate, float lifetime, bool looping) {
+        auto& p = Make("fx").AddComponent<ParticleSystem>();
+        p.Stop(true);
+        p.burstCount = burst;
+        p.rateOverTime = rate;
+        p.startLifetime = lifetime;
+        p.looping = looping;
+        p.duration = 1.0f;
+        return p;
+    }
+};
+
+// ---- particles ---------------------------------------------------------------------------------
+
+TEST_F(RenderTest, ParticlesBurstThenEmitAtTheirRateAndDieAfterTheirLifetime) {
+    ParticleSystem& p = MakeParticles(5, 30.0f, 0.5f, true);
+    p.Play();
+    EXPECT_EQ(p.particleCount(), 5);
+    Frames(15);  // 0.25 s: the burst plus about 7 from the rate
+    EXPECT_NEAR(p.particleCount(), 5 + 7, 1);
+    Frames(30);  // 0.75 s: the burst has died; the rate keeps about 0.5 s worth alive
+    EXPECT_NEAR(p.particleCount(), 15, 1);
+    EXPECT_TRUE(p.isPlaying());
+}
+
+TEST_F(RenderTest, ParticlesStandStillWhileTimeIsStopped) {
+    ParticleSystem& p = MakeParticles(4, 0.0f, 0.1f, true);
+    p.startSpeed = 1.0f;
+    p.Play();
+    engine.time.timeScale = 0.0f;
+    glm::vec3 before = p.particles().front().position;
+    Frames(60);
+    ASSERT_EQ(p.particleCount(), 4);
+    EXPECT_EQ(p.particles().front().position, before);
+    engine.time.timeScale = 1.0f;
+    Frames(10);
+    EXPECT_EQ(p.particleCount(), 0);
+}
+
+TEST_F(RenderTest, OneShotParticlesStopPlayingWhenTheirCycleAndParticlesAreOver) {
+    ParticleSystem& p = MakeParticles(10, 0.0f, 0.5f, false);
+    p.Play();
+    Frames(66);  // 1.1 s: the cycle is over, the burst died at 0.5 s
+    EXPECT_FALSE(p.isEmitting());
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(p.particleCount(), 0);
+}
+
+TEST_F(RenderTest, StopLetsParticlesFinishUnlessCleared) {
+    ParticleSystem& p = MakeParticles(8, 20.0f, 1.0f, true);
+    p.Play();
+    p.Stop();
+    EXPECT_FALSE(p.isPlaying());
+    Frames(6);
+    EXPECT_EQ(p.particleCount(), 8);  // no new ones, the old ones still alive
+    p.Stop(true);
+    EXPECT_EQ(p.particleCount(), 0);
+}
+
+TEST_F(RenderTest, ParticlesNeverExceedTheirMaximum) {
+    ParticleSystem& p = MakeParticles(0, 1000.0f, 5.0f, true);
+    p.maxParticles = 25;
+    p.Play();
+    p.Emit(100);
+    Frames(30);
+    EXPECT_EQ(p.particleCount(), 25);
+}
+
+TEST_F(RenderTest, DisablingTheObjectClearsItsParticlesAndEnablingPlaysAgain) {
+    ParticleSystem& p = MakeParticles(6, 0.0f, 1.0f, true);
+    p.Play();
+    p.gameObject().SetActive(false);
+    EXPECT_EQ(p.particleCount(), 0);
+    EXPECT_FALSE(p.isPlaying());
+    p.gameObject().SetActive(true);  // playOnAwake plays on every enable
+    EXPECT_TRUE(p.isPlaying());
+    EXPECT_EQ(p.particleCount(), 6);
+}
+
+TEST_F(RenderTest, ContentPresetSetsTheLookAndLaterFieldsRefineIt) {
+    nlohmann::json tree = nlohmann::json::parse(R"({"name": "Sparks", "components": [
+        {"type": "ParticleSystem", "preset": "dash", "startSpeed": 1.5, "playOnAwake": false}]})");
+    engine::JsonTemplate t(engine.resources, "Fx/Sparks", tree);
+    engine::GameObject* built = engine.scene.Instantiate(t);
+    ASSERT_NE(built, nullptr);
+    auto* p = built->GetComponent<ParticleSystem>();
+    ParticleSystem dash;
+    dash.ApplyPreset("dash");
+    EXPECT_EQ(p->burstCount, dash.burstCount);
+    EXPECT_TRUE(p->additive);
+    EXPECT_FLOAT_EQ(p->startSpeed, 1.5f);
+    EXPECT_FALSE(p->isPlaying());
+    // A copy of the live object keeps both the preset and the refinement.
+    engine::GameObject* copy = engine.scene.Instantiate(*built);
+    auto* c = copy->GetComponent<ParticleSystem>();
+    EXPECT_EQ(c->burstCount, dash.burstCount);
+    EXPECT_FLOAT_EQ(c->startSpeed, 1.5f);
+    EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
+}
+
+TEST_F(RenderTest, UnknownPresetIsReportedWithTheObject) {
+    auto& p = Make("Smoke").AddComponent<ParticleSystem>();
+    EXPECT_FALSE(p.ApplyPreset("fog"));
+    p.preset = "fog";
+    p.SetEnabled(false);
+    p.SetEnabled(true);
+    EXPECT_TRUE(engine.log.Contains("ParticleSystem : unknown preset 'fog' on 'Smoke'"));
+}
+
+// ---- meshes, outlines, cameras -----------------------------------------------------------------
+
+TEST_F(RenderTest, RenderersWithTheSameShapeShareOneMesh) {
+    engine::MeshShape box;
+    box.kind = "box";
+    box.size = {1.0f, 2.0f, 1.0f};
+    auto& a = Make("a").AddComponent<engine::MeshRenderer>();
+    auto& b = Make("b").AddComponent<engine::MeshRenderer>();
+    a.SetShape(box);
+    b.SetShape(box);
+    ASSERT_NE(a.mesh(), nullptr);
+    EXPECT_EQ(a.mesh(), b.mesh());
+    EXPECT_FLOAT_EQ(a.mesh()->bounds.size().y, 2.0f);
+    box.size.y = 3.0f;
+    b.SetShape(box);
+    EXPECT_NE(a.mesh(), b.mesh());
+    // A mesh from code takes the shape's place until it is cleared.
+    auto own = std::make_shared<engine::Mesh>(engine::MeshBuilder::Sphere(1.0f, 4, 6));
+    a.SetMesh(own);
+    EXPECT_EQ(a.mesh(), own);
+    a.SetMesh(nullptr);
+    EXPECT_EQ(a.mesh(), engine.renderer->meshes.Get(a.shape(), engine.log));
+}
+
+TEST_F(RenderTest, BadShapesGiveNoMeshAndOneError) {
+    struct Case {
+        const char* kind;
+        float radius;
+    } cases[] = {{"cone", 1.0f}, {"sphere", -1.0f}};
+    for (const Case& c : cases) {
+        engine.log.ClearCapture();
+        engine::MeshShape shape;
+        shape.kind = c.kind;
+        shape.radius = c.radius;
+        auto& r = Make("bad").AddComponent<engine::MeshRenderer>();
+        r.SetShape(shape);
+        EXPECT_EQ(r.mesh(), nullptr) << c.kind;
+        auto& again = Make("bad2").AddComponent<engine::MeshRenderer>();
+        again.SetShape(shape);
+        EXPECT_EQ(again.mesh(), nullptr) << c.kind;
+        EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 1) << c.kind;
+    }
+    engine::MeshRenderer& none = Make("none").AddComponent<engine::MeshRenderer>();
+    EXPECT_EQ(none.mesh(), nullptr);  // no kind: nothing to draw, nothing wrong
+}
+
+TEST_F(RenderTest, OutlineTakesTheRenderersBelowItWhenEnabled) {
+    engine::GameObject& root = Make("spinner");
+    Make("body", &root).AddComponent<engine::MeshRenderer>();
+    engine::GameObject& tip = Make("tip", &root);
+    tip.AddComponent<engine::MeshRenderer>();
+    tip.SetActive(false);  // inactive parts are outlined once they show
+    Make("other").AddComponent<engine::MeshRenderer>();
+    auto& outline = root.AddComponent<engine::Outline>();
+    EXPECT_EQ(outline.renderers().size(), 2u);
+    EXPECT_TRUE(outline.materialsActive());
+    outline.SetEnabled(false);
+    EXPECT_FALSE(outline.materialsActive());
+    // Renderers added later count after a refresh; destroyed ones drop to null.
+    Make("core", &root).AddComponent<engine::MeshRenderer>();
+    outline.RefreshRenderers();
+    EXPECT_EQ(outline.renderers().size(), 3u);
+    engine.scene.Destroy(tip);
+    Frames(1);
+    EXPECT_EQ(outline.renderers()[1], nullptr);
+}
+
+TEST_F(RenderTest, TheLiveCameraWithTheHighestDepthRenders) {
+    EXPECT_EQ(engine::Renderer::FindCamera(engine.scene), nullptr);
+    auto& low = Make("low").AddComponent<engine::Camera>();
+    auto& high = Make("high").AddComponent<engine::Camera>();
+    auto& tie = Make("tie").AddComponent<engine::Camera>();
+    low.depth = -1;
+    high.depth = 2;
+    tie.depth = 2;
+    EXPECT_EQ(engine::Renderer::FindCamera(engine.scene), &high);
+    high.SetEnabled(false);
+    EXPECT_EQ(engine::Renderer::FindCamera(engine.scene), &tie);
+    tie.gameObject().SetActive(false);
+    EXPECT_EQ(engine::Renderer::FindCamera(engine.scene), &low);
+}
+
+TEST_F(RenderTest, NullRendererRefusesScreenshots) {
+    EXPECT_FALSE(engine.renderer->drawsFrames());
+    EXPECT_FALSE(engine.renderer->Screenshot("/tmp/never.png"));
+    EXPECT_TRUE(engine.log.Contains("NullRenderer : no frame is drawn in a headless run"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
+}
+
+// ---- UI quads and textures ---------------------------------------------------------------------
+
+TEST(UiQuadClip, CutsTheRectangleAndItsTextureCoordinatesTogether) {
+    struct Case {
+        glm::vec2 clipMin, clipMax;
+        bool visible;
+        glm::vec2 min, max, uvMin, uvMax;
+    } cases[] = {
+        // inside: unchanged
+        {{-1e9f, -1e9f}, {1e9f, 1e9f}, true, {10, 20}, {110, 70}, {0, 0}, {1, 1}},
+        // right half cut away, bottom fifth cut away
+        {{0, 30}, {60, 1000}, true, {10, 30}, {60, 70}, {0, 0.2f}, {0.5f, 1}},
+        // outside
+        {{200, 0}, {300, 100}, false, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        engine::UiQuad q;
+        q.min = {10, 20};
+        q.max = {110, 70};
+        q.clipMin = c.clipMin;
+        q.clipMax = c.clipMax;
+        engine::UiQuad out;
+        ASSERT_EQ(engine::ClipUiQuad(q, out), c.visible);
+        if (!c.visible) continue;
+        EXPECT_EQ(out.min, c.min);
+        EXPECT_EQ(out.max, c.max);
+        EXPECT_NEAR(out.uvMin.y, c.uvMin.y, 1e-6f);
+        EXPECT_NEAR(out.uvMax.x, c.uvMax.x, 1e-6f);
+    }
+}
+
+TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {
+    engine::Log log;
+    log.SetStderrEnabled(false);
+    std::vector<uint8_t> rgba = {255, 0, 0,   255, 0,   255, 0,   255,   // top row: red, green
+                                 0,   0, 255, 255, 255, 255, 255, 128};  // bottom row: blue, half white
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tex_" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(engine::WritePng(file, 2, 2, rgba.data(), log));
+    std::unique_ptr<engine::Object> loaded = engine::Texture::LoadFile(file, log);
+    std::filesystem::remove(file);
+    auto* t = dynamic_cast<engine::Texture*>(loaded.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixels(), rgba);
+    EXPECT_EQ(t->PixelAt(1, 1), glm::u8vec4(255, 255, 255, 128));
+    // Glyph rectangles are measured from the top; uvs from the bottom.
+    glm::vec2 uvMin, uvMax;
+    t->UvOfPixelRect(0, 0, 1, 1, uvMin, uvMax);
+    EXPECT_EQ(uvMin, glm::vec2(0.0f, 0.5f));
+    EXPECT_EQ(uvMax, glm::vec2(0.5f, 1.0f));
+}
+
+TEST(TextureTest, BadImagesAreRefusedWithoutChange) {
+    engine::Log log;
+    log.SetStderrEnabled(false);
+    log.StartCapture();
+    engine::Texture t;
+    EXPECT_FALSE(t.SetPixels(2, 2, std::vector<uint8_t>(15)));
+    const uint8_t junk[] = {1, 2, 3, 4};
+    EXPECT_FALSE(t.DecodeImage(junk, sizeof(junk), log));
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(t.revision(), 0);
+    EXPECT_EQ(engine::Texture::LoadFile("/nonexistent/sprite.png", log), nullptr);
+    EXPECT_TRUE(log.Contains("Texture : cannot open /nonexistent/sprite.png"));
+}
+
+}  // namespace
