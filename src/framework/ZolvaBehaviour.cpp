@@ -60,12 +60,15 @@ void ZolvaBehaviour::OpenKeyboard(std::function<void(const std::string&)> callba
 }
 
 void ZolvaBehaviour::_WaitKeyboardDone() {
-    // Checked once per frame; only a confirmed input reaches the callback.
-    StartSequence()
-        .WaitUntil([this] { return _keyboard == nullptr || !_keyboard->active(); })
-        .Then([this] {
-            if (_keyboard == nullptr || _keyboard->status() != engine::ScreenKeyboard::Status::Done) return;
-            if (_keyboardAction) _keyboardAction(_keyboard->text());
+    // Checked once per frame; only a confirmed input reaches the callback. A keyboard opened
+    // again replaces the earlier wait, so one confirmation calls back once.
+    if (_keyboardWait) _keyboardWait->Stop();
+    engine::Ref<engine::ScreenKeyboard> keyboard = _keyboard;
+    _keyboardWait = StartSequence()
+        .WaitUntil([keyboard] { return keyboard == nullptr || !keyboard->active(); })
+        .Then([this, keyboard] {
+            if (keyboard == nullptr || keyboard->status() != engine::ScreenKeyboard::Status::Done) return;
+            if (_keyboardAction) _keyboardAction(keyboard->text());
         });
 }
 

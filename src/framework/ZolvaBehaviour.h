@@ -94,6 +94,7 @@ private:
     void _WaitKeyboardDone();
 
     engine::Ref<engine::ScreenKeyboard> _keyboard;
+    engine::Ref<engine::Sequence> _keyboardWait;
     std::function<void(const std::string&)> _keyboardAction;
     bool _isDestroyingNotQuitting = false;
 };

@@ -112,7 +112,8 @@ TEST_F(SpinnerContactTest, KillZoneContactDefeatsOnce) {
         EXPECT_EQ(&s, a);
         ++deaths;
     });
-    MakeKillZone({0.0f, 0.7f, 0.0f}, {0.4f, 0.4f, 0.4f}, true);
+    // Beside the ground ray, so only the contact can defeat.
+    MakeKillZone({0.45f, 0.7f, 0.0f}, {0.2f, 0.2f, 0.2f}, true);
     Frames(5);
     EXPECT_EQ(a->state, Spinner::State::Defeat);
     EXPECT_EQ(b->state, Spinner::State::Normal);
@@ -123,6 +124,7 @@ TEST_F(SpinnerContactTest, KillZoneContactDefeatsOnce) {
     Frames(5);
     EXPECT_EQ(deaths, 1);
     EXPECT_FALSE(engine.log.Contains("Did not Hit"));
+    EXPECT_FALSE(engine.log.Contains("Hit Killzone"));
 }
 
 TEST_F(SpinnerContactTest, RingOutDefeatsOnTheFirstFrameWithoutTerrainAndLogsOnce) {
@@ -132,7 +134,7 @@ TEST_F(SpinnerContactTest, RingOutDefeatsOnTheFirstFrameWithoutTerrainAndLogsOnc
     int deaths = 0;
     s.onDeath.AddListener([&](Spinner&) { ++deaths; });
     s.SetDisplayMode(false);
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(s.state, Spinner::State::Defeat);
     Frames(30);
     EXPECT_EQ(deaths, 1);

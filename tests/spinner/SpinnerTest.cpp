@@ -70,7 +70,7 @@ TEST_F(SpinnerTest, EquippingATipReplacesItAndItsMoveStats) {
     int objects = 0;
     s.onEquipPartPower.AddListener([&](SpinnerPartType t, Power p) { powers.emplace_back(t, p); });
     s.onEquipPartObject.AddListener([&](const engine::Template&) { ++objects; });
-    engine::GameObject* oldTip = &s.partTip->gameObject();
+    engine::Ref<engine::GameObject> oldTip(&s.partTip->gameObject());
 
     s.Equip(Part("Parts/Tips/Steer"));
     EXPECT_EQ(s.partTip->gameObject().name(), "Steer");
@@ -81,7 +81,7 @@ TEST_F(SpinnerTest, EquippingATipReplacesItAndItsMoveStats) {
     EXPECT_THAT(s.sStats->powerList, testing::ElementsAre(Power::Steer));
     Frames(1);
     EXPECT_EQ(s._bFolder->childCount(), 1);
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(oldTip) != nullptr);
+    EXPECT_EQ(oldTip, nullptr);
 
     // Bodies and cores leave the move stats alone.
     s.Equip(Part("Parts/Bodies/BodyNeutral2"));

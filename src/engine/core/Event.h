@@ -1,10 +1,10 @@
 // Multicast event: listeners run in subscription order; a listener whose owner has been
-// destroyed is skipped. Invoke walks a snapshot so listeners may subscribe while it runs.
+// destroyed is skipped. Listeners added while it runs are heard from the next Invoke on.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -20,15 +20,28 @@ public:
     void AddListener(const Object& owner, Callback callback) {
         _listeners.push_back({owner.Life(), true, std::move(callback)});
     }
-    void RemoveAllListeners() { _listeners.clear(); }
+    void RemoveAllListeners() {
+        if (_depth > 0)
+            _clearPending = true;
+        else
+            _listeners.clear();
+    }
     size_t ListenerCount() const { return _listeners.size(); }
 
+    // Walks the listeners present when it starts; no allocation. A deque keeps the running
+    // listener in place when a callback subscribes another one.
     void Invoke(Args... args) {
-        Prune();
-        std::vector<Listener> snapshot = _listeners;
-        for (const Listener& l : snapshot) {
+        if (_depth == 0) Prune();
+        ++_depth;
+        size_t n = _listeners.size();
+        for (size_t i = 0; i < n && !_clearPending; ++i) {
+            const Listener& l = _listeners[i];
             if (l.hasOwner && !(l.owner && l.owner->object)) continue;
             l.callback(args...);
+        }
+        if (--_depth == 0 && _clearPending) {
+            _clearPending = false;
+            _listeners.clear();
         }
     }
 
@@ -44,7 +57,9 @@ private:
         std::erase_if(_listeners, [](const Listener& l) { return l.hasOwner && !(l.owner && l.owner->object); });
     }
 
-    std::vector<Listener> _listeners;
+    std::deque<Listener> _listeners;
+    int _depth = 0;
+    bool _clearPending = false;
 };
 
 }  // namespace engine

@@ -47,6 +47,11 @@ GameObject* Scene::Instantiate(const Template& source, Transform* parent) {
 GameObject* Scene::Instantiate(const GameObject& original, Transform* parent) {
     ++_building;
     GameObject* root = CloneTree(*this, original, parent);
+    // Without a parent the copy lands where the original is in the world.
+    if (root && !parent) {
+        root->transform().SetPositionAndRotation(original.transform().position(), original.transform().rotation());
+        root->transform().SetLocalScale(original.transform().lossyScale());
+    }
     --_building;
     if (root && _building == 0) _AwakenTree(*root, false);
     return root;

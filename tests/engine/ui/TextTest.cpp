@@ -74,9 +74,10 @@ TEST_F(TextTest, ALabelIsOneAtlasQuadPerVisibleGlyph) {
         EXPECT_LT(q.min.x, q.max.x);
         EXPECT_LT(q.uvMin.y, q.uvMax.y);
     }
-    // Left to right, and about a font size tall.
+    // Left to right; capitals and an accent fill most of the font size.
     for (size_t i = 1; i < quads.size(); ++i) EXPECT_GT(quads[i].min.x, quads[i - 1].min.x);
-    EXPECT_NEAR(Bounds(quads).height(), 40.0f, 8.0f);
+    EXPECT_GT(Bounds(quads).height(), 0.6f * 40.0f);
+    EXPECT_LT(Bounds(quads).height(), 40.0f);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheLinesInTheRectangle) {

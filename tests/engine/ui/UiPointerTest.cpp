@@ -163,10 +163,11 @@ namespace {
 
 class SliderTest : public testing_support::UiFixture {
 protected:
-    // A 400-wide slider at the centre whose fill stretches over its area.
+    // A 400-wide slider at the centre on its background, whose fill stretches over its area.
     SliderTest() {
         GameObject& canvas = MakeCanvas();
         RectTransform& rect = MakeRect("Slider", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
+        rect.gameObject().AddComponent<engine::Image>();
         slider = &rect.gameObject().AddComponent<engine::Slider>();
         fill = &MakeRect("Fill", rect.gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
         fill->gameObject().AddComponent<engine::Image>();
