@@ -42,7 +42,10 @@ GameObject* Engine::BuildContentTemplate(const JsonTemplate& t, Scene& s, Transf
     ctx.file = t.path() + ".json";
     ctx.loadTemplate = [this](const std::string& path) -> const Template* { return resources.Load<Template>(path); };
     ctx.assetExists = [this](const char* kind, const std::string& path) { return resources.Exists(kind, path); };
-    return BuildTree(t.tree(), parent, ctx);
+    ctx.trusted = t.trusted();
+    GameObject* root = BuildTree(t.tree(), parent, ctx);
+    if (root && report.errorCount() == 0) t.SetTrusted();
+    return root;
 }
 
 void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {

@@ -21,12 +21,16 @@ public:
     const std::string& path() const { return _path; }
     GameObject* Build(Scene& scene, Transform* parent) const override;
     const nlohmann::json& tree() const { return _tree; }
+    // Set once a build of it reported no problem; later builds skip the checks.
+    bool trusted() const { return _trusted; }
+    void SetTrusted() const { _trusted = true; }
 
 private:
     Resources* _resources;
     std::string _path;
     std::string _name;
     nlohmann::json _tree;
+    mutable bool _trusted = false;
 };
 
 }  // namespace engine

@@ -29,7 +29,7 @@ const json* JsonReader::_Find(const char* name) {
     if (!_object->is_object()) return nullptr;
     auto it = _object->find(name);
     if (it == _object->end()) return nullptr;
-    _visited.push_back(name);
+    if (!_context->ignoreUnknownFields) _visited.push_back(name);
     return &*it;
 }
 

@@ -255,7 +255,7 @@ void Scene::SetExecutionOrder(const std::string& typeName, int order) {
     _orderDirty = true;
 }
 
-int Scene::ExecutionOrderOf(const std::string& typeName) const {
+int Scene::ExecutionOrderOf(std::string_view typeName) const {
     auto it = _executionOrder.find(typeName);
     return it == _executionOrder.end() ? 0 : it->second;
 }

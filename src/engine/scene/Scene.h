@@ -4,7 +4,8 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -42,7 +43,7 @@ public:
 
     // Execution order by component type name; lower runs first, default 0.
     void SetExecutionOrder(const std::string& typeName, int order);
-    int ExecutionOrderOf(const std::string& typeName) const;
+    int ExecutionOrderOf(std::string_view typeName) const;
 
     const std::vector<Transform*>& roots() const { return _roots; }
     size_t objectCount() const { return _objects.size(); }
@@ -94,7 +95,7 @@ private:
     std::vector<PendingDestroy> _pendingDestroy;
     std::vector<PendingDestroy> _destroyNow;  // scratch, keeps its capacity across frames
     std::vector<GameObject*> _scratchObjects;
-    std::unordered_map<std::string, int> _executionOrder;
+    std::map<std::string, int, std::less<>> _executionOrder;
     int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
     int _unstarted = 0;     // components awake but not yet started
     bool _orderDirty = true;

@@ -25,17 +25,22 @@ struct Builder {
         read.external = c.external;
         read.assetExists = c.assetExists;
         read.resources = c.resources;
+        read.ignoreUnknownFields = c.trusted;
     }
 
     void Error(const std::string& message) const {
         if (ctx.report) ctx.report->Error(message);
     }
 
-    std::string Where(const std::string& objectPath) const { return ctx.file + ": object '" + objectPath + "'"; }
+    std::string Where(const std::string& objectPath) const {
+        if (ctx.trusted) return {};
+        return ctx.file + ": object '" + objectPath + "'";
+    }
 
     void ReadPlacement(const json& node, GameObject& object, const std::string& path) {
         JsonReadContext plain;
         plain.report = ctx.report;
+        plain.ignoreUnknownFields = ctx.trusted;
         JsonReader r(node, plain, Where(path));
         glm::vec3 p = object.transform().localPosition();
         glm::quat q = object.transform().localRotation();
@@ -74,7 +79,7 @@ struct Builder {
             Error(Where(path) + " component '" + typeName + "': unknown component type");
             return;
         }
-        JsonReader r(node, read, Where(path) + " component '" + typeName + "'");
+        JsonReader r(node, read, ctx.trusted ? std::string() : Where(path) + " component '" + typeName + "'");
         c->Reflect(r);
         r.CheckUnknownFields({"enabled"});
         if (auto e = node.find("enabled"); e != node.end() && e->is_boolean()) c->SetEnabled(e->get<bool>());
@@ -88,9 +93,8 @@ struct Builder {
         }
         if (auto t = node.find("template"); t != node.end()) return BuildNested(node, *t, parent, parentPath);
         std::string name = node.value("name", std::string("GameObject"));
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        std::string path = ctx.trusted ? std::string() : parentPath.empty() ? name : parentPath + "/" + name;
         GameObject& object = ctx.scene->CreateObject(name, parent);
-        JsonReader known(node, read, Where(path));
         ReadPlacement(node, object, path);
         if (auto cs = node.find("components"); cs != node.end()) {
             if (!cs->is_array())
@@ -104,7 +108,7 @@ struct Builder {
             else
                 for (const json& c : *ch) Build(c, &object.transform(), path);
         }
-        for (auto it = node.begin(); it != node.end(); ++it) {
+        for (auto it = node.begin(); it != node.end() && !ctx.trusted; ++it) {
             static const char* kKnown[] = {"name", "active", "layer", "position", "rotation", "scale", "components", "children"};
             if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }))
                 Error(Where(path) + " field '" + it.key() + "': unknown field");
@@ -129,7 +133,7 @@ struct Builder {
         std::string path = parentPath.empty() ? root->name() : parentPath + "/" + root->name();
         if (auto n = node.find("name"); n != node.end() && n->is_string()) root->SetName(n->get<std::string>());
         ReadPlacement(node, *root, path);
-        for (auto it = node.begin(); it != node.end(); ++it) {
+        for (auto it = node.begin(); it != node.end() && !ctx.trusted; ++it) {
             static const char* kKnown[] = {"template", "name", "active", "layer", "position", "rotation", "scale"};
             if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }))
                 Error(Where(path) + " field '" + it.key() + "': unknown field");

@@ -32,6 +32,8 @@ struct TreeBuildContext {
     std::function<Object*(size_t)> external;
     std::function<bool(const char* kind, const std::string& path)> assetExists;
     Resources* resources = nullptr;
+    // A tree already built once without problems: skip the checks and the messages' texts.
+    bool trusted = false;
 };
 
 // Builds the tree under `parent` without running hooks and resolves its references.
