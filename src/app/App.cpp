@@ -5,6 +5,9 @@
 #include <iostream>
 #include <filesystem>
 
+#include "app/LevelRunner.h"
+#include "app/SceneLoader.h"
+#include "app/WinRate.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -61,6 +64,15 @@ int Main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame at exit");
     cli.add_option("--bench-frames", options.benchFrames, "render N frames, then print median and p95 times")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", options.autoplay, "the bot plays: it starts levels and fights");
+    cli.add_option("--levels", options.levels, "levels to play (with --autoplay, default 1)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", options.script,
+                   "play scripted input from FILE (press, move, release, tap, hold, wait, click)");
+    cli.add_option("--dump-state", options.dumpState, "write the game state as JSON to FILE at exit");
+    cli.add_option("--winrate", options.winrate,
+                   "play levels 1..--levels (default 10) with N seeds, print win rates")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--log-level", options.logLevel, "lowest level written to stderr")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {
@@ -73,6 +85,7 @@ int Main(int argc, char** argv) {
         return 2;
     }
     options.contentDir = FindContentRoot(options.contentDir, argc > 0 ? argv[0] : "");
+    if (options.winrate > 0) return RunWinRate(options, std::cout);
     return Run(options);
 }
 
@@ -108,14 +121,12 @@ int Run(const Options& options) {
         std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
         engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
     }
-    if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0)
+    if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
+        if (options.autoplay || !options.script.empty() || !options.dumpState.empty())
+            engine.log.Warning("App : --autoplay, --script and --dump-state need --headless");
         return RunWindowed(engine, options);
-    if (options.frames >= 0)
-        engine.RunFrames(options.frames);
-    else
-        while (engine.IsRunning()) engine.Tick(config.headlessDeltaTime);
-    engine.Shutdown();
-    return 0;
+    }
+    return RunHeadlessJob(engine, options);
 }
 
 }  // namespace app

@@ -16,6 +16,11 @@ struct Options {
     bool checkContent = false;
     std::string screenshot;  // PNG of the last frame, written at exit
     int benchFrames = 0;     // > 0: render this many frames and print their times
+    bool autoplay = false;   // the bot plays
+    int levels = 0;          // levels to play (0: one with --autoplay, else no bound)
+    std::string script;      // file of scripted input steps
+    std::string dumpState;   // JSON of the game state, written at exit
+    int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
 };
 
 // The content folder: the one given, else "content" next to the program or one level up.

@@ -40,6 +40,15 @@ public:
     float maxBudgetMultiplier = 1.0f;
     float minBudgetMultiplier = 0.8f;
     long _switchedStateAtFrame = 0;
+    // What the end-of-fight board was last given: the player's place and the stamps (eliminated
+    // enemies). Kept for the state dump and for tests.
+    int lastBoardPlace = 0;
+    int lastBoardStamps = 0;
+
+    // Enemies of a budget fight; the budget is shared among them.
+    static constexpr int kBudgetEnemyCount = 4;
+    // The highest enemy tier a budget share can ask for.
+    static constexpr int kBudgetMaxTier = 8;
 
     void Reflect(engine::Reflector& r) override;
 
@@ -57,6 +66,10 @@ public:
     void _OverrideBudgetEffect(EffectOnBudget levelEffect, float levelMultiplier, EffectOnBudget tierEffect,
                                float tierMultiplier);
     void _OverrideRandomBudget(bool toggle, float min, float max);
+    // One enemy's share of the remaining budget when `left` enemies are still to come:
+    // ceil(remaining / left) capped at kBudgetMaxTier, taken from `remaining`.
+    static int _TakeBudgetShare(float& remaining, int left);
+    bool combatModeOn() const { return _combatModeOn; }
 
 protected:
     void Awake() override;
@@ -68,6 +81,18 @@ private:
     void _OnClickReleased();
     void _CheckPlayerSpinner();
     void _CheckOpposingSpinners();
+    void _ClampBudgetRange();
+    // Spawn point `index` of the current map (0: the player's), or nullptr after logging.
+    engine::Transform* _SpawnPoint(int index, const char* operation) const;
+    // An enemy of `tier` at spawn point `spawnIndex`, under the folder; nullptr after logging.
+    Spinner* _CreateEnemy(int spawnIndex, int tier);
+    // The camera director and the board (each may be absent from the scene).
+    void _SelectCombatCamera();
+    void _CameraOnPlayerWin();
+    void _CameraOnPlayerDefeat();
+    void _CameraReset();
+    void _ShowBoard(int place, int stamps);
+    void _HideBoard();
     // Per-frame checks run only while the combat mode is on (leaving a fight by the back
     // button must not report a result in the garage).
     bool _combatModeOn = false;

@@ -1,8 +1,8 @@
 #include "combat/DashGuide.h"
 
 #include "combat/SlopeManager.h"
-#include "engine/scene/Reflector.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Reflector.h"
 #include "spinner/SpinnerPhysic.h"
 
 namespace Zolva {
@@ -24,7 +24,8 @@ void DashGuide::UpdatePositions(const glm::vec3& up) {
 
 void DashGuide::UpdatePositionOfId(int id, const glm::vec3& v3Up, const glm::vec3& forward) {
     size_t i = static_cast<size_t>(id);
-    if (id < 0 || i >= visuals.size() || i >= targetPos.size() || visuals[i] == nullptr || targetPos[i] == nullptr) {
+    if (id < 0 || i >= visuals.size() || i >= targetPos.size() || visuals[i] == nullptr ||
+        targetPos[i] == nullptr) {
         GetLog().Error("DashGuide : no dot " + std::to_string(id) + " on '" + name() + "'");
         return;
     }

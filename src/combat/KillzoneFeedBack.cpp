@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/Reflector.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Reflector.h"
 
 namespace Zolva {
 
@@ -37,12 +37,18 @@ glm::vec4 HsvToRgb(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p, 1.0f};
-        case 1: return {q, v, p, 1.0f};
-        case 2: return {p, v, t, 1.0f};
-        case 3: return {p, q, v, 1.0f};
-        case 4: return {t, p, v, 1.0f};
-        default: return {v, p, q, 1.0f};
+        case 0:
+            return {v, t, p, 1.0f};
+        case 1:
+            return {q, v, p, 1.0f};
+        case 2:
+            return {p, v, t, 1.0f};
+        case 3:
+            return {p, q, v, 1.0f};
+        case 4:
+            return {t, p, v, 1.0f};
+        default:
+            return {v, p, q, 1.0f};
     }
 }
 
@@ -69,7 +75,9 @@ void killzoneFeedBack::Update() {
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->material().SetColor(color);
 }
 
-void killzoneFeedBack::_NewSpeed() { variationSpeed = GetRandom().Range(0.5f, 2.0f); }
+void killzoneFeedBack::_NewSpeed() {
+    variationSpeed = GetRandom().Range(0.5f, 2.0f);
+}
 
 glm::vec4 killzoneFeedBack::Step(float deltaTime) {
     variation += variationSpeed * deltaTime * variationDir;

@@ -1,11 +1,10 @@
 #include "combat/SlopeManager.h"
 
-#include <cmath>
 #include <memory>
 
-#include "engine/scene/Reflector.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/scene/Reflector.h"
 
 namespace Zolva {
 
@@ -39,8 +38,8 @@ void SlopeManager::_BuildTerrainMesh() {
     auto mesh = std::make_shared<engine::Mesh>(
         engine::MeshBuilder::Bowl(profile, terrainRadius, terrainSegments, terrainRings));
     if (mesh->empty()) {
-        GetLog().Error("SlopeManager : the terrain bowl of '" + name() + "' has no triangles (terrainRadius " +
-                       std::to_string(terrainRadius) + ")");
+        GetLog().Error("SlopeManager : the terrain bowl of '" + name() +
+                       "' has no triangles (terrainRadius " + std::to_string(terrainRadius) + ")");
         return;
     }
     terrainCollider->SetMesh(std::move(mesh));
@@ -78,7 +77,8 @@ glm::vec3 SlopeManager::GetSlopePosByRaycast(const glm::vec3& _pos, const glm::v
 
 glm::vec3 SlopeManager::GetSlopeUpByRaycast(const glm::vec3& _pos, const glm::vec3& localUp) {
     engine::RaycastHit hit;
-    return CastGroundRay(GetEngine(), _pos, localUp, _terrainMask, hit) ? hit.normal : glm::vec3(0.0f, 1.0f, 0.0f);
+    return CastGroundRay(GetEngine(), _pos, localUp, _terrainMask, hit) ? hit.normal
+                                                                        : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 glm::vec3 SlopeManager::GetPosOnSlope(const glm::vec3& point, const glm::vec3&) const {
@@ -89,7 +89,8 @@ glm::vec3 SlopeManager::GetPosOnSlope(const glm::vec3& point, const glm::vec3&) 
     return {point.x, _slopeHeight * ratio * ratio * ratio, point.z};
 }
 
-glm::vec3 SlopeManager::ComputePosFromRatio(float ratio, const glm::vec3& direction, const glm::vec3& v3Up) const {
+glm::vec3 SlopeManager::ComputePosFromRatio(float ratio, const glm::vec3& direction,
+                                            const glm::vec3& v3Up) const {
     float length = glm::length(direction);
     glm::vec3 unit = length < 0.00001f ? glm::vec3(0.0f) : direction / length;
     return GetPosOnSlope(unit * ratio * _slopeLength, v3Up);

@@ -13,7 +13,10 @@ void DataManager::Awake() {
 void DataManager::_LoadPowerCatalogue() {
     if (!powerDataDictionnary.empty()) return;
     engine::Resources& resources = GetEngine().resources;
-    if (!resources.Exists(engine::DataAsset::kAssetKind, PowerCatalogue::kPath)) return;
+    // Without the catalogue type or file (unit tests, tools) the dictionary stays as the scene left it.
+    if (!resources.HasDataType(PowerCatalogue::kTypeName)) return;
+    std::vector<std::string> files = resources.List("Powers", {".json"});
+    if (std::find(files.begin(), files.end(), PowerCatalogue::kPath) == files.end()) return;
     if (auto* catalogue = resources.Load<PowerCatalogue>(PowerCatalogue::kPath))
         powerDataDictionnary = catalogue->powerDataDictionnary;
 }
@@ -21,7 +24,8 @@ void DataManager::_LoadPowerCatalogue() {
 const PowerData* DataManager::GetPowerData(SStats::Power power) {
     auto it = powerDataDictionnary.find(power);
     if (it != powerDataDictionnary.end()) return &it->second;
-    GetLog().Error("DataManager : the power catalogue has no entry for power " + std::to_string(static_cast<int>(power)));
+    GetLog().Error("DataManager : the power catalogue has no entry for power " +
+                   std::to_string(static_cast<int>(power)));
     return nullptr;
 }
 

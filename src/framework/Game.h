@@ -2,6 +2,8 @@
 // rebuilt on every return Home, and the fixed feature flags other code consults.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Event.h"
 #include "framework/GameEnums.h"
 #include "framework/ZolvaBehaviour.h"
@@ -32,6 +34,10 @@ public:
     engine::Ref<MenuGame> menuGame;
     engine::Ref<MenuLose> menuLose;
     engine::Ref<MenuWin> menuWin;
+    // Fired when a won level earns the level-up reward for the garage chest (true: as a bubble).
+    engine::Event<bool> onLevelUpReward;
+    // The draw in [0, 1] that decides the reward from level 5 on; empty uses the engine's random.
+    std::function<float()> levelUpRewardDraw;
 
     States state() const { return _state; }
     void SetState(States value);
@@ -69,6 +75,8 @@ protected:
 
 private:
     void _EnterState(States value);
+    void _ShowMenu(States state);
+    void _AddLevelUpReward(bool asBubble);
 
     States _state = States::None;
     engine::Ref<Map> _map;

@@ -1,22 +1,55 @@
 #include "framework/GameTypes.h"
 
+#include "combat/BaseArenaBehavior.h"
+#include "combat/Cam.h"
+#include "combat/CameraShake.h"
+#include "combat/Combat.h"
+#include "combat/CombatCam.h"
+#include "combat/Damageable.h"
 #include "combat/DashGuide.h"
+#include "combat/EnemyAI.h"
+#include "combat/FaceCamera.h"
+#include "combat/FollowWorldTargetOnScreen.h"
 #include "combat/KillzoneFeedBack.h"
+#include "combat/Map.h"
+#include "combat/OutCounter.h"
+#include "combat/PillarBumper.h"
 #include "combat/SlopeManager.h"
+#include "combat/WallObstacle.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
 #include "data/SoundResourcesManager.h"
 #include "engine/app/Engine.h"
+#include "framework/Game.h"
+#include "framework/GameManager.h"
+#include "framework/MenuGame.h"
+#include "framework/MenuHome.h"
+#include "framework/MenuLose.h"
+#include "framework/MenuWin.h"
+#include "framework/Player.h"
 #include "input/InputManager.h"
 #include "input/JoyStick.h"
+#include "merge/SO_MergeDatas.h"
+#include "merge/SO_MergeFamily.h"
+#include "services/ABTestingManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/MmpManager.h"
+#include "services/VibrationManager.h"
 #include "services/ZolvaConfig.h"
+#include "services/ZolvaDataManager.h"
 #include "services/ZolvaManager.h"
+#include "spinner/BatteryVisual.h"
+#include "spinner/DriftCone.h"
+#include "spinner/JokerSpinner.h"
 #include "spinner/PartBehaviours.h"
 #include "spinner/PowerData.h"
 #include "spinner/SCore.h"
 #include "spinner/SStats.h"
 #include "spinner/STop.h"
 #include "spinner/Spinner.h"
+#include "spinner/Stamp.h"
+#include "spinner/VFX.h"
 
 namespace Zolva {
 
@@ -32,12 +65,39 @@ void RegisterExecutionOrder(engine::Scene& scene) {
     }
 }
 
+// The arena terrain is found by ground rays only: its contacts would cost a mesh test per
+// spinner and physics step, and nothing listens to them.
+void RegisterCollisionMatrix(engine::Engine& engine) {
+    for (int layer = 0; layer < 32; ++layer)
+        engine.physics.IgnoreLayerCollision(SlopeManager::kTerrainLayer, layer);
+}
+
 }  // namespace
 
 void RegisterGameTypes(engine::Engine& engine) {
     RegisterExecutionOrder(engine.scene);
+    RegisterCollisionMatrix(engine);
     engine::ComponentRegistry& c = engine.components;
     c.Register<GameUtils::ZolvaManager>();
+    c.Register<GameUtils::ZolvaDataManager>();
+    c.Register<GameUtils::ABTestingManager>();
+    c.Register<GameUtils::AdsManager>();
+    c.Register<GameUtils::AnalyticsManager>();
+    c.Register<GameUtils::MmpManager>();
+    c.Register<GameUtils::MmpBaseManager>();
+    c.Register<GameUtils::VibrationManager>();
+    c.Register<Cam>();
+    c.Register<CameraShake>();
+    c.Register<CombatCam>();
+    c.Register<FollowWorldTargetOnScreen>();
+    c.Register<FaceCamera>();
+    c.Register<Game>();
+    c.Register<GameManager>();
+    c.Register<Player>();
+    c.Register<Combat>();
+    c.Register<Map>();
+    c.Register<MapEssentials>();
+    c.Register<AI>();
     c.Register<DataManager>();
     c.Register<ResourcesManager>();
     c.Register<SoundResourcesManager>();
@@ -49,14 +109,30 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<TipDash>();
     c.Register<TipSteering>();
     c.Register<TipBumper>();
+    c.Register<PillarBumper>();
+    c.Register<Damageable>();
+    c.Register<WallObstacle>();
     c.Register<SCore>();
     c.Register<STop>();
     c.Register<Body_StormStrike>();
     c.Register<SlopeManager>();
     c.Register<killzoneFeedBack>();
     c.Register<DashGuide>();
+    c.Register<OutCounter>();
+    c.Register<BaseArenaBehavior>();
+    c.Register<MenuHome>();
+    c.Register<MenuGame>();
+    c.Register<MenuLose>();
+    c.Register<MenuWin>();
+    c.Register<BatteryVisual>();
+    c.Register<DriftCone>();
+    c.Register<Stamp>();
+    c.Register<JokerSpinner>();
+    c.Register<VFX>();
     engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
+    engine.resources.RegisterDataType<SO_MergeDatas>();
+    engine.resources.RegisterDataType<SO_MergeFamily>();
 }
 
 }  // namespace Zolva

@@ -1,6 +1,12 @@
 #include "services/ZolvaConfig.h"
 
+#include "engine/core/Log.h"
+
 namespace Zolva::GameUtils {
+
+void ZolvaConfig::LogWarning(engine::Log& log, const std::string& msg) {
+    log.Warning("[GameUtils][CONFIG]" + msg);
+}
 
 void ZolvaConfig::Notification::Reflect(engine::Reflector& r) {
     r("key", key);

@@ -8,6 +8,10 @@
 #include "engine/resources/Asset.h"
 #include "engine/scene/Reflector.h"
 
+namespace engine {
+class Log;
+}
+
 namespace Zolva::GameUtils {
 
 class ZolvaConfig : public engine::DataAsset {
@@ -52,6 +56,8 @@ public:
     std::string AmazonIosAppID, AmazonIosInterstitial, AmazonIosRewarded, AmazonIosBanner;
 
     bool HasLog(ZolvaLogCategories category) const { return (activeLogs & category) != 0; }
+    // A configuration problem: "[GameUtils][CONFIG]" followed by `msg`, as a warning.
+    static void LogWarning(engine::Log& log, const std::string& msg);
     void Reflect(engine::Reflector& r) override;
 };
 

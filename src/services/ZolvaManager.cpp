@@ -1,5 +1,14 @@
 #include "services/ZolvaManager.h"
 
+#include <cstdio>
+
+#include "services/ABTestingManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/MmpManager.h"
+#include "services/VibrationManager.h"
+#include "services/ZolvaDataManager.h"
+
 namespace Zolva::GameUtils {
 
 engine::Ref<ZolvaManager> BaseManager::ZOLVAMANAGER;
@@ -19,15 +28,166 @@ void BaseManager::OnDestroy() {
     if (!isQuitting) OnDestroyNotQuitting();
 }
 
+namespace {
+
+constexpr int kLaunchCountEvent = 20;  // launches before "20_game_launch"
+constexpr int kRetentionDay = 1;
+
+// The first child component of type T under `hub`, warning when there is none: the game's
+// calls through the hub skip a missing manager.
+template <class T>
+engine::Ref<T> FindManager(const ZolvaManager& hub, const char* field) {
+    T* found = hub.GetComponentInChildren<T>(true);
+    if (!found)
+        hub.GetLog().Warning(std::string("[GameUtils] ZolvaManager : no ") + field + " under the hub");
+    return engine::Ref<T>(found);
+}
+
+}  // namespace
+
 void ZolvaManager::Awake() {
-    // The first hub wins; a second one removes itself at once.
+    // The first hub wins. A second one switches its object off at once, so its managers never
+    // start, and goes at the end of the frame.
     if (instance != nullptr && instance.Get() != this) {
+        gameObject().SetActive(false);
         Destroy(gameObject());
         return;
     }
     instance = this;
     BaseManager::Awake();
+    // The engine keeps one scene for the whole run: nothing needs marking to survive a load.
+    _LoadConfig();
+    _LookUpManagers();
+    engine::PreferenceStore& prefs = _Prefs();
+    prefs.SetInt(PLAYER_LAUNCH_COUNT, prefs.GetInt(PLAYER_LAUNCH_COUNT, 0) + 1);
+    CheckMmpLaunchCountEvent();
+    CheckMmpRetentionEvent();
+    if (!kDevelopmentBuild) {
+        config().activeLogs = ZolvaConfig::None;
+        config().ABDebugLog = false;
+    }
     GetLog().Info("[GameUtils] ZolvaManager : Initialize !");
+}
+
+void ZolvaManager::_LoadConfig() {
+    if (zolvaConfig) return;
+    zolvaConfig = engine::AssetRef<ZolvaConfig>(GetEngine().resources.Load<ZolvaConfig>(CONFIG_PATH));
+    if (!zolvaConfig)
+        GetLog().Error(std::string("[GameUtils] ZolvaManager : Awake : no zolvaConfig and no asset ") +
+                       CONFIG_PATH + ", using the built-in defaults");
+}
+
+void ZolvaManager::_LookUpManagers() {
+    dataManager = FindManager<ZolvaDataManager>(*this, "dataManager");
+    abTestingManager = FindManager<ABTestingManager>(*this, "abTestingManager");
+    adsManager = FindManager<AdsManager>(*this, "adsManager");
+    analyticsManager = FindManager<AnalyticsManager>(*this, "analyticsManager");
+    mmpManager = FindManager<MmpManager>(*this, "mmpManager");
+    vibrationManager = FindManager<VibrationManager>(*this, "vibrationManager");
+}
+
+engine::PreferenceStore& ZolvaManager::_Prefs() const {
+    return GetEngine().prefs();
+}
+
+bool ZolvaManager::HasAnalyticsConsent() {
+    return dataManager && dataManager->GetGdprAnalytics();
+}
+
+// ---- game events ---------------------------------------------------------------------------
+
+void ZolvaManager::OnGameStarted(int level) {
+    if (HasGameStarted) return;
+    HasGameStarted = true;
+    if (analyticsManager) analyticsManager->OnGameStarted(level);
+    engine::PreferenceStore& prefs = _Prefs();
+    prefs.SetInt(PLAYER_GAME_COUNT, prefs.GetInt(PLAYER_GAME_COUNT, 0) + 1);
+}
+
+void ZolvaManager::OnGameFinished(bool levelComplete, float score) {
+    if (!HasGameStarted) return;
+    HasGameStarted = false;
+    if (analyticsManager) analyticsManager->OnGameFinished(levelComplete, score);
+    if (dataManager) dataManager->IncrementLevelPlayed();
+}
+
+// ---- launches and retention ----------------------------------------------------------------
+
+bool ZolvaManager::IsFirstTimeAppLaunched() {
+    return GetPlayerLaunchCount() == 1;
+}
+
+int ZolvaManager::GetPlayerLaunchCount() {
+    return _Prefs().GetInt(PLAYER_LAUNCH_COUNT, 0);
+}
+
+std::string ZolvaManager::GetPlayerFirstDay() {
+    std::string day = _Prefs().GetString(PLAYER_FIRST_DAY, NO_DATE);
+    if (day == NO_DATE) {
+        day = ShortDate(TodayUtc());
+        _Prefs().SetString(PLAYER_FIRST_DAY, day);
+    }
+    return day;
+}
+
+bool ZolvaManager::IsTodayEventSent(int day) {
+    return _Prefs().GetInt(PLAYER_RETENTION_D + std::to_string(day), 0) == 1;
+}
+
+bool ZolvaManager::IsPlayerRetentionDay(int day) {
+    std::string firstText = GetPlayerFirstDay();
+    std::chrono::sys_days first;
+    if (!ParseShortDate(firstText, first)) {
+        GetLog().Error("[GameUtils] ZolvaManager : IsPlayerRetentionDay : unreadable first day \"" +
+                       firstText + "\" under " + PLAYER_FIRST_DAY);
+        return false;
+    }
+    return ShortDate(first + std::chrono::days(day)) == ShortDate(TodayUtc());
+}
+
+void ZolvaManager::CheckMmpLaunchCountEvent() {
+    if (GetPlayerLaunchCount() != kLaunchCountEvent || !mmpManager) return;
+    engine::Ref<MmpManager> mmp = mmpManager;
+    mmpManager->OnMmpsInit.AddListener(*this, [mmp] {
+        if (mmp) mmp->SendEvent(std::to_string(kLaunchCountEvent) + "_game_launch");
+    });
+}
+
+void ZolvaManager::CheckMmpRetentionEvent() {
+    if (IsTodayEventSent(kRetentionDay) || !IsPlayerRetentionDay(kRetentionDay)) return;
+    if (mmpManager) {
+        engine::Ref<MmpManager> mmp = mmpManager;
+        mmpManager->OnMmpsInit.AddListener(*this, [mmp] {
+            if (mmp) mmp->SendEvent("retention_d" + std::to_string(kRetentionDay));
+        });
+    }
+    _Prefs().SetInt(PLAYER_RETENTION_D + std::to_string(kRetentionDay), 1);
+}
+
+// ---- dates ---------------------------------------------------------------------------------
+
+std::string ZolvaManager::ShortDate(std::chrono::sys_days date) {
+    std::chrono::year_month_day ymd(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u/%02u/%04d", static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()));
+    return text;
+}
+
+bool ZolvaManager::ParseShortDate(const std::string& text, std::chrono::sys_days& date) {
+    unsigned month = 0, day = 0;
+    int year = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%2u/%2u/%4d%c", &month, &day, &year, &end) != 3) return false;
+    std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(month),
+                                    std::chrono::day(day)};
+    if (!ymd.ok()) return false;
+    date = std::chrono::sys_days(ymd);
+    return true;
+}
+
+std::chrono::sys_days ZolvaManager::TodayUtc() {
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
 }
 
 }  // namespace Zolva::GameUtils

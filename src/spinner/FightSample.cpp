@@ -5,6 +5,7 @@
 
 #include "combat/SlopeManager.h"
 #include "engine/app/Engine.h"
+#include "framework/GameTypes.h"
 #include "spinner/Spinner.h"
 
 namespace Zolva {
@@ -20,6 +21,12 @@ void HashBytes(uint64_t& hash, const void* data, size_t size) {
 }
 
 }  // namespace
+
+void FightSample::PrepareEngine(engine::Engine& engine, const std::filesystem::path& contentRoot) {
+    engine.log.SetStderrEnabled(false);
+    engine.resources.SetContentRoot(contentRoot);
+    RegisterGameTypes(engine);
+}
 
 bool FightSample::Build(const Options& options) {
     auto* arena = _engine.resources.Load<engine::Template>(options.arena);
@@ -51,7 +58,8 @@ Spinner* FightSample::_Spawn(const std::string& path, float x, float z) {
         return nullptr;
     }
     glm::vec3 at(x, 0.0f, z);
-    if (SlopeManager* surface = SlopeManager::Instance.Get()) at = surface->GetPosOnSlope(at, glm::vec3(0, 1, 0));
+    if (SlopeManager* surface = SlopeManager::Instance.Get())
+        at = surface->GetPosOnSlope(at, glm::vec3(0, 1, 0));
     object->transform().SetPosition(at);
     size_t index = _spinners.size();
     _spinners.emplace_back(spinner);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ public:
     struct Options {
         std::string arena = "Arena/ArenaBowl";
         std::string player = "Spinners/SpinnerNeutral_T0";
-        std::string enemyPrefix = "Spinners/SpinnerEnemy_T";  // + tier
+        std::string enemyPrefix = "Spinners/Enemies/SpinnerEnemy_T";  // + tier
         int enemyCount = 4;
         float spawnRadius = 4.0f;  // enemies stand on this circle; the player at the centre
     };
 
-    // The engine must have the game's types registered and its content root set.
+    // The engine must have the game's types registered and its content root set (see
+    // PrepareEngine). Keep the sample alive while the engine runs frames: it counts defeats.
     explicit FightSample(engine::Engine& engine) : _engine(engine) {}
+
+    // A headless engine for the sample: quiet stderr, the content root, the game's types.
+    static void PrepareEngine(engine::Engine& engine, const std::filesystem::path& contentRoot);
 
     // Builds the arena and the spinners (still in visual-only mode); false after logging when
     // content is missing.

@@ -1,6 +1,7 @@
 #include "spinner/PartBehaviours.h"
 
 #include "framework/Game.h"
+#include "input/InputManager.h"
 #include "spinner/Spinner.h"
 
 namespace Zolva {
@@ -18,13 +19,33 @@ void SBase::ReflectMoveStats(engine::Reflector& r) {
     r("dragStart", dragStart);
 }
 
-void SBase::Reflect(engine::Reflector& r) { ReflectMoveStats(r); }
+void SBase::Reflect(engine::Reflector& r) {
+    ReflectMoveStats(r);
+}
 
-bool SBase::IsPlayer() const { return spinner != nullptr && spinner->isPlayer; }
+bool SBase::IsPlayer() const {
+    return spinner != nullptr && spinner->isPlayer;
+}
 
 bool SBase::CanPlay() const {
     if (GAME == nullptr || GAME->state() != Game::States::Playing) return false;
     return spinner != nullptr && spinner->state != Spinner::State::Defeat;
+}
+
+void SBase::Start() {
+    if (IsPlayer()) _AddInputManagerListeners();
+}
+
+void SBase::_AddInputManagerListeners() {
+    InputManager* input = InputManager::Instance.Get();
+    if (!input) {
+        GetLog().Warning("SBase : no InputManager; the tip of " + spinner->name() + " ignores touches");
+        return;
+    }
+    // Through the virtual slots, so the subclass versions run; skipped once this tip is destroyed.
+    input->OnInputManagerClick.AddListener(*this, [this] { OnClick(); });
+    input->OnInputManagerClickHold.AddListener(*this, [this] { OnClickHeld(); });
+    input->OnInputManagerClickRelease.AddListener(*this, [this] { OnClickReleased(); });
 }
 
 void TipDash::Reflect(engine::Reflector& r) {

@@ -41,9 +41,13 @@ public:
     bool IsPlayer() const;
     // The game is Playing and the owning spinner is alive and not defeated.
     bool CanPlay() const;
+    // Subscribes the three touch hooks to the input manager's press, hold and release.
+    void _AddInputManagerListeners();
 
 protected:
     void ReflectMoveStats(engine::Reflector& r);
+    // Only the player's tip listens to touches.
+    void Start() override;
 };
 
 class TipDash : public SBase {
@@ -56,11 +60,19 @@ public:
     float powerCharge = 0.0f;  // 0 to 1
 
     void Reflect(engine::Reflector& r) override;
+    void OnClick() override;
+    void OnClickReleased() override;
+
+protected:
+    void Update() override;
 };
 
 class TipSteering : public SBase {
 public:
     ENGINE_COMPONENT(TipSteering)
+
+    void OnClickHeld() override;
+    void OnClickReleased() override;
 };
 
 class TipBumper : public SBase {
@@ -71,6 +83,9 @@ public:
     engine::Ref<engine::Transform> bumperHologram;      // placement preview
 
     void Reflect(engine::Reflector& r) override;
+    void OnClick() override;
+    void OnClickHeld() override;
+    void OnClickReleased() override;
 };
 
 }  // namespace Zolva

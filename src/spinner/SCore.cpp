@@ -1,16 +1,18 @@
 #include "spinner/SCore.h"
 
 #include "combat/Combat.h"
-#include "engine/scene/Reflector.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Reflector.h"
 #include "framework/Game.h"
 #include "framework/GameManager.h"
+#include "spinner/BatteryVisual.h"
 #include "spinner/Spinner.h"
 
 namespace Zolva {
 
 void SCore::Reflect(engine::Reflector& r) {
     r("_chargeVisual", _chargeVisual);
+    r("_batteryVisual", _batteryVisual);
     r("_PowerVFXTemplate", _PowerVFXTemplate);
     r("_chargedVFX", _chargedVFX);
     r("_counterStrengthMultiplier", _counterStrengthMultiplier);
@@ -55,6 +57,7 @@ void SCore::_ResetCharge() {
 
 void SCore::Toggle(bool value) {
     _ResetCharge();
+    if (_batteryVisual != nullptr) _batteryVisual->ToggleBar(_hasActivePower && value);
     _isActive = _hasActivePower && value;
 }
 
@@ -69,10 +72,5 @@ void SCore::OnOtherImpact(Spinner& _other) {
     _UseCounterOn(_other);
     _ResetCharge();
 }
-
-// The radial blast and the counter are the power effects proper.
-void SCore::_UseBlast() {}
-
-void SCore::_UseCounterOn(Spinner&) {}
 
 }  // namespace Zolva

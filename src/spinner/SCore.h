@@ -26,7 +26,7 @@ public:
     float _chargeSpeedMultiplier = 0.0f;  // 1 / _chargeTime
     bool _isChargeFull = false;
     engine::Ref<engine::GameObject> _chargeVisual;  // active only for a core with a power
-    engine::Ref<BatteryVisual> _batteryVisual;       // set by code until the gauge exists in content
+    engine::Ref<BatteryVisual> _batteryVisual;      // charge gauge
     engine::AssetRef<engine::Template> _PowerVFXTemplate;
     engine::Ref<engine::ParticleSystem> _chargedVFX;  // plays while the charge is full
     engine::Ref<Spinner> spinner;
@@ -51,8 +51,13 @@ public:
     void _Init();
     void _ResetCharge();
 
+    // Adds the blast's push to `other` when it is in range (nothing at distance 0, logged).
+    void _BlastSpinner(Spinner& other);
+
 protected:
     void Awake() override;
+    // Fills the charge while active.
+    void Update() override;
 
     // Power effects, run by OnImpact and OnOtherImpact when the charge is full.
     virtual void _UseBlast();

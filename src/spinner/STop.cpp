@@ -4,6 +4,8 @@ namespace Zolva {
 
 void STop::OnHitSpinner(Spinner&, Spinner*) {}
 
-void Body_StormStrike::Reflect(engine::Reflector& r) { r("templateLightningStrike", templateLightningStrike); }
+void Body_StormStrike::Reflect(engine::Reflector& r) {
+    r("templateLightningStrike", templateLightningStrike);
+}
 
 }  // namespace Zolva

@@ -28,6 +28,8 @@ public:
     engine::AssetRef<engine::Template> templateLightningStrike;  // effect template
 
     void Reflect(engine::Reflector& r) override;
+    // A lightning strike on the spinner hit, and a late kick along its flight.
+    void OnHitSpinner(Spinner& partOwner, Spinner* enemyHit) override;
 };
 
 }  // namespace Zolva

@@ -3,14 +3,13 @@
 #include <glm/geometric.hpp>
 
 #include "combat/Combat.h"
-#include "combat/DashGuide.h"
 #include "combat/SlopeManager.h"
-#include "data/DataManager.h"
-#include "engine/scene/Reflector.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/Reflector.h"
 #include "framework/Game.h"
 #include "framework/GameManager.h"
 #include "framework/Player.h"
+#include "spinner/DriftCone.h"
 #include "spinner/PartBehaviours.h"
 #include "spinner/SCore.h"
 #include "spinner/STop.h"
@@ -30,7 +29,6 @@ bool HasComponentOfType(const engine::GameObject& object, std::string_view typeN
 
 }  // namespace
 
-
 void Spinner::Reflect(engine::Reflector& r) {
     r("partBody", partBody);
     r("partCore", partCore);
@@ -42,6 +40,7 @@ void Spinner::Reflect(engine::Reflector& r) {
     r("_sparkEmitterPSys", _sparkEmitterPSys);
     r("_sparkExplosionTemplate", _sparkExplosionTemplate);
     r("_targetGuide", _targetGuide);
+    r("_driftCone", _driftCone);
     r("_smokePSys", _smokePSys);
     r("_vfxDriftTemplate", _vfxDriftTemplate);
     r("_vfxDashBlue", _vfxDashBlue);
@@ -128,7 +127,8 @@ void Spinner::_SubscribeToCombat() {
         return;
     }
     GAME->gManager->cManager->onStateCombatChange.AddListener(
-        *this, [this](StateCombat newState, StateCombat oldState) { _OnStateCombatChange(newState, oldState); });
+        *this,
+        [this](StateCombat newState, StateCombat oldState) { _OnStateCombatChange(newState, oldState); });
 }
 
 void Spinner::_OnStateCombatChange(StateCombat newState, StateCombat oldState) {
@@ -150,7 +150,9 @@ void Spinner::Update() {
         return;
     }
     switch (state) {
-        case State::Normal: _DefaultUpdate(); break;
+        case State::Normal:
+            _DefaultUpdate();
+            break;
         case State::Charging:
             _DefaultUpdate();
             _Spin(1.0f);
@@ -165,7 +167,8 @@ void Spinner::Update() {
             if (_bTimer >= _bTime) onFollowBezierCurveEnd.Invoke(*this);
             break;
         case State::None:
-        case State::Dashing: break;
+        case State::Dashing:
+            break;
     }
 }
 
@@ -183,14 +186,15 @@ void Spinner::_DefaultUpdate() {
     _Spin(1.0f);
     SlopeManager* surface = slopeManager();
     if (!surface) {
-        if (!_loggedNoSurface) GetLog().Error("Spinner : no arena surface (SlopeManager) to move " + name() + " on");
+        if (!_loggedNoSurface)
+            GetLog().Error("Spinner : no arena surface (SlopeManager) to move " + name() + " on");
         _loggedNoSurface = true;
         return;
     }
     engine::Transform& root = transform();
     float dt = GetTime().deltaTime;
-    glm::vec3 position = spinnerPhysic.UpdatePosition(*surface, root.position(), spinnerPhysic.slopeEffectMultiplier,
-                                                      dt, root.up(), *this);
+    glm::vec3 position = spinnerPhysic.UpdatePosition(
+        *surface, root.position(), spinnerPhysic.slopeEffectMultiplier, dt, root.up(), *this);
     root.SetPosition(position);
     if (angleTarget != nullptr) spinnerPhysic.UpdateRotation(*surface, position, *angleTarget);
     _UpdateAngle();
@@ -240,9 +244,13 @@ void Spinner::OnReset() {
 
 // ---- small helpers --------------------------------------------------------------------------
 
-SCore* Spinner::core() const { return partCore != nullptr ? partCore->GetComponent<SCore>() : nullptr; }
+SCore* Spinner::core() const {
+    return partCore != nullptr ? partCore->GetComponent<SCore>() : nullptr;
+}
 
-SBase* Spinner::tip() const { return partTip != nullptr ? partTip->GetComponent<SBase>() : nullptr; }
+SBase* Spinner::tip() const {
+    return partTip != nullptr ? partTip->GetComponent<SBase>() : nullptr;
+}
 
 void Spinner::_ToggleCore(bool on) {
     if (SCore* c = core()) c->Toggle(on);
@@ -262,11 +270,16 @@ void Spinner::_ToggleParticles(const engine::Ref<engine::ParticleSystem>& ps, bo
 
 const char* ToString(Spinner::State state) {
     switch (state) {
-        case Spinner::State::None: return "None";
-        case Spinner::State::Normal: return "Normal";
-        case Spinner::State::Charging: return "Charging";
-        case Spinner::State::Dashing: return "Dashing";
-        case Spinner::State::Defeat: return "Defeat";
+        case Spinner::State::None:
+            return "None";
+        case Spinner::State::Normal:
+            return "Normal";
+        case Spinner::State::Charging:
+            return "Charging";
+        case Spinner::State::Dashing:
+            return "Dashing";
+        case Spinner::State::Defeat:
+            return "Defeat";
     }
     return "?";
 }

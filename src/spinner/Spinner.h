@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Event.h"
 #include "combat/CombatTypes.h"
+#include "engine/core/Event.h"
 #include "engine/resources/AssetRef.h"
 #include "framework/ZolvaBehaviour.h"
 #include "merge/MergeFamily.h"
@@ -38,14 +38,14 @@ public:
     engine::Ref<SStats> partBody;
     engine::Ref<SStats> partCore;
     engine::Ref<SStats> partTip;
-    engine::Ref<engine::Transform> _tFolder;  // body part folder
-    engine::Ref<engine::Transform> _cFolder;  // core part folder
-    engine::Ref<engine::Transform> _bFolder;  // tip part folder
+    engine::Ref<engine::Transform> _tFolder;         // body part folder
+    engine::Ref<engine::Transform> _cFolder;         // core part folder
+    engine::Ref<engine::Transform> _bFolder;         // tip part folder
     engine::Ref<engine::Transform> _sparkEmitterTr;  // forward: the aim; right: the drift direction
     engine::Ref<engine::ParticleSystem> _sparkEmitterPSys;
     engine::AssetRef<engine::Template> _sparkExplosionTemplate;  // spawned at each impact
     engine::Ref<engine::Transform> _targetGuide;                 // aim guide, carries a DashGuide
-    engine::Ref<DriftCone> _driftCone;                           // set by code; no flow turns it on
+    engine::Ref<DriftCone> _driftCone;                           // no flow turns it on
     engine::Ref<engine::ParticleSystem> _smokePSys;              // plays while defeated
     engine::AssetRef<engine::Template> _vfxDriftTemplate;        // drift mark
     engine::AssetRef<engine::Template> _vfxDashBlue;             // dash release effect
@@ -126,12 +126,14 @@ public:
     void _OnDefeat();
     void _FollowBezierCurveToScrap();
     void _SetupDefeatBezierCurve(const glm::vec3& start, const glm::vec3& end);
-    static float _ComputeImpactForce(float _ownAttack, float _otherAttack, float _ownDefense, float _otherDefense);
+    static float _ComputeImpactForce(float _ownAttack, float _otherAttack, float _ownDefense,
+                                     float _otherDefense);
     static float _ComputeSpeedImpactModifier(float selfSpeed, float otherSpeed);
     glm::vec3 _ApplyPlayerForceMultipliers(const glm::vec3& initialForce, bool isPlayer, bool isOtherPlayer);
     void _CoreImpact(Spinner& other);
     // The quadratic Bezier point of (start, control, end) at t (clamped to [0, 1]).
-    static glm::vec3 BezierPoint(const glm::vec3& start, const glm::vec3& control, const glm::vec3& end, float t);
+    static glm::vec3 BezierPoint(const glm::vec3& start, const glm::vec3& control, const glm::vec3& end,
+                                 float t);
 
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -160,10 +162,10 @@ private:
     void _OnContact(engine::GameObject& other);
     void _ImpactFeedback();
     void _HandToCombatChest();
-    engine::GameObject* _SpawnEffect(const engine::AssetRef<engine::Template>& effect, const glm::vec3& position,
-                                     engine::Transform* parent);
+    engine::GameObject* _SpawnEffect(const engine::AssetRef<engine::Template>& effect,
+                                     const glm::vec3& position, engine::Transform* parent);
 
-    float _driftTimer = 0.0f;      // scaled seconds since the last drift mark
+    float _driftTimer = 0.0f;       // scaled seconds since the last drift mark
     bool _loggedNoSurface = false;  // the missing arena is reported once
 };
 

@@ -2,10 +2,14 @@
 // defeat flight along a curve to the scrap point.
 #include <glm/geometric.hpp>
 
+#include "combat/Cam.h"
+#include "combat/CameraShake.h"
 #include "combat/SlopeManager.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/Game.h"
+#include "services/VibrationManager.h"
+#include "services/ZolvaManager.h"
 #include "spinner/SCore.h"
 #include "spinner/STop.h"
 #include "spinner/Spinner.h"
@@ -22,7 +26,9 @@ void Spinner::OnCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject != nullptr) _OnContact(*collision.gameObject);
 }
 
-void Spinner::OnTriggerEnter(engine::Collider& other) { _OnContact(other.gameObject()); }
+void Spinner::OnTriggerEnter(engine::Collider& other) {
+    _OnContact(other.gameObject());
+}
 
 void Spinner::_OnContact(engine::GameObject& other) {
     if (_isVisualOnlyMode || state == State::Defeat) return;
@@ -46,15 +52,18 @@ float Spinner::_ComputeSpeedImpactModifier(float selfSpeed, float otherSpeed) {
 
 void Spinner::Impact(Spinner& other) {
     if (sStats == nullptr || other.sStats == nullptr) {
-        GetLog().Error("Spinner : Impact needs the stats of both spinners (" + name() + ", " + other.name() + ")");
+        GetLog().Error("Spinner : Impact needs the stats of both spinners (" + name() + ", " + other.name() +
+                       ")");
         return;
     }
     float f = _baseImpactForce;
     if (sStats->defense > 0.0f) {
-        f += _ComputeImpactForce(sStats->attack, other.sStats->attack, sStats->defense, other.sStats->defense) *
+        f += _ComputeImpactForce(sStats->attack, other.sStats->attack, sStats->defense,
+                                 other.sStats->defense) *
              _impactForceMultiplier;
     } else {
-        GetLog().Error("Spinner : Impact on " + name() + " skips the attack term: its defense is not positive");
+        GetLog().Error("Spinner : Impact on " + name() +
+                       " skips the attack term: its defense is not positive");
     }
     if (relativeSpeedFlag && relativeSpeedFlag())
         f += _ComputeSpeedImpactModifier(glm::length(spinnerPhysic.v3LastSpeed),
@@ -92,8 +101,10 @@ void Spinner::_CoreImpact(Spinner& other) {
 }
 
 void Spinner::_ImpactFeedback() {
-    // Hit-stop; the camera shake and the haptic impact hang on the camera and services hub.
     GetEngine().platform.BlockMainThread(kHitStopMilliseconds);
+    if (CAM != nullptr && CAM->shake != nullptr) CAM->shake->ApplyShake(3.0f, 0.2f);
+    if (ZOLVAMANAGER != nullptr && ZOLVAMANAGER->vibrationManager != nullptr)
+        ZOLVAMANAGER->vibrationManager->MediumImpact(0.03f, "");
 }
 
 void Spinner::_OnDefeat() {
@@ -118,7 +129,8 @@ void Spinner::_SetupDefeatBezierCurve(const glm::vec3& start, const glm::vec3& e
     _bTimer = 0.0f;
 }
 
-glm::vec3 Spinner::BezierPoint(const glm::vec3& start, const glm::vec3& control, const glm::vec3& end, float t) {
+glm::vec3 Spinner::BezierPoint(const glm::vec3& start, const glm::vec3& control, const glm::vec3& end,
+                               float t) {
     t = glm::clamp(t, 0.0f, 1.0f);
     glm::vec3 a = glm::mix(start, control, t);
     glm::vec3 b = glm::mix(control, end, t);

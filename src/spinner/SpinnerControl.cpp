@@ -33,7 +33,8 @@ void Spinner::OnChargeStart() {
 void Spinner::DashUpdate(float powerCharge) {
     if (state != State::Charging) return;
     glm::vec3 j = GetJoystick();
-    if (_sparkEmitterTr != nullptr && glm::length(j) > 0.0f) _sparkEmitterTr->LookAt(_sparkEmitterTr->position() + j);
+    if (_sparkEmitterTr != nullptr && glm::length(j) > 0.0f)
+        _sparkEmitterTr->LookAt(_sparkEmitterTr->position() + j);
     _UpdateTargetGuide(j, powerCharge);
 }
 
@@ -42,7 +43,8 @@ void Spinner::OnChargeRelease(const glm::vec3& _dir, float _power) {
     spinnerPhysic.v3CurrentSpeed = _dir * _power;
     _moveFeedbackOn = false;
     _ToggleTargetGuide(false);
-    engine::Transform* parent = (GAME != nullptr && GAME->map() != nullptr) ? &GAME->map()->transform() : nullptr;
+    engine::Transform* parent =
+        (GAME != nullptr && GAME->map() != nullptr) ? &GAME->map()->transform() : nullptr;
     glm::vec3 at = transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);
     if (engine::GameObject* fx = _SpawnEffect(_vfxDashBlue, at, parent)) {
         glm::vec3 facing = SpinnerPhysic::SafeNormalize(_dir * _power);
@@ -65,7 +67,8 @@ void Spinner::SteeringUpdate(bool steeringIsActive) {
     if (state != State::Normal || !steeringIsActive) return;
     _moveFeedbackOn = InputManager::Instance != nullptr && InputManager::Instance->mouseDown;
     glm::vec3 j = SpinnerPhysic::SafeNormalize(GetJoystick());
-    if (_sparkEmitterTr != nullptr && glm::length(j) > 0.0f) _sparkEmitterTr->LookAt(_sparkEmitterTr->position() + j);
+    if (_sparkEmitterTr != nullptr && glm::length(j) > 0.0f)
+        _sparkEmitterTr->LookAt(_sparkEmitterTr->position() + j);
     _UpdateTargetGuide(j, 1.0f);
     spinnerPhysic.v3AccelMovement += j * spinnerPhysic.maxMovementSpeed * 5.0f * GetTime().deltaTime;
 }
@@ -89,8 +92,8 @@ void Spinner::TrySpawnDrift() {
     t.SetEulerAngles(glm::vec3(-90.0f, angles.y, angles.z));
 }
 
-engine::GameObject* Spinner::_SpawnEffect(const engine::AssetRef<engine::Template>& effect, const glm::vec3& position,
-                                          engine::Transform* parent) {
+engine::GameObject* Spinner::_SpawnEffect(const engine::AssetRef<engine::Template>& effect,
+                                          const glm::vec3& position, engine::Transform* parent) {
     if (!effect) return nullptr;
     engine::GameObject* fx = GetEngine().scene.Instantiate(*effect.Get(), parent);
     if (fx) fx->transform().SetPosition(position);

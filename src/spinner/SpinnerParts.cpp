@@ -11,39 +11,62 @@ namespace Zolva {
 
 engine::Ref<SStats> Spinner::GetPart(SpinnerPartType type) const {
     switch (type) {
-        case SpinnerPartType::Core: return partCore;
-        case SpinnerPartType::Body: return partBody;
-        case SpinnerPartType::Tip: return partTip;
-        case SpinnerPartType::None: break;
+        case SpinnerPartType::Core:
+            return partCore;
+        case SpinnerPartType::Body:
+            return partBody;
+        case SpinnerPartType::Tip:
+            return partTip;
+        case SpinnerPartType::None:
+            break;
     }
     return nullptr;
 }
 
 engine::Ref<engine::Transform> Spinner::_GetPartFolderTransform(SpinnerPartType type) const {
     switch (type) {
-        case SpinnerPartType::Core: return _cFolder;
-        case SpinnerPartType::Body: return _tFolder;
-        case SpinnerPartType::Tip: return _bFolder;
-        case SpinnerPartType::None: break;
+        case SpinnerPartType::Core:
+            return _cFolder;
+        case SpinnerPartType::Body:
+            return _tFolder;
+        case SpinnerPartType::Tip:
+            return _bFolder;
+        case SpinnerPartType::None:
+            break;
     }
     return nullptr;
 }
 
 void Spinner::SetPartFolderTransform(SpinnerPartType type, const engine::Ref<engine::Transform>& folder) {
     switch (type) {
-        case SpinnerPartType::Core: _cFolder = folder; break;
-        case SpinnerPartType::Body: _tFolder = folder; break;
-        case SpinnerPartType::Tip: _bFolder = folder; break;
-        case SpinnerPartType::None: GetLog().Warning("aaa"); break;
+        case SpinnerPartType::Core:
+            _cFolder = folder;
+            break;
+        case SpinnerPartType::Body:
+            _tFolder = folder;
+            break;
+        case SpinnerPartType::Tip:
+            _bFolder = folder;
+            break;
+        case SpinnerPartType::None:
+            GetLog().Warning("aaa");
+            break;
     }
 }
 
 void Spinner::SetPartSStats(SpinnerPartType type, const engine::Ref<SStats>& stats) {
     switch (type) {
-        case SpinnerPartType::Core: partCore = stats; break;
-        case SpinnerPartType::Body: partBody = stats; break;
-        case SpinnerPartType::Tip: partTip = stats; break;
-        case SpinnerPartType::None: break;
+        case SpinnerPartType::Core:
+            partCore = stats;
+            break;
+        case SpinnerPartType::Body:
+            partBody = stats;
+            break;
+        case SpinnerPartType::Tip:
+            partTip = stats;
+            break;
+        case SpinnerPartType::None:
+            break;
     }
 }
 
@@ -112,7 +135,8 @@ void Spinner::LoadSave() {
     }
 }
 
-void Spinner::BuildSpinner(const engine::Template& bodyPart, const engine::Template&, const engine::Template& tipPart) {
+void Spinner::BuildSpinner(const engine::Template& bodyPart, const engine::Template&,
+                           const engine::Template& tipPart) {
     transform().SetEulerAngles(glm::vec3(0.0f));
     Equip(bodyPart);
     // The tip's move stats, read from an unwoken copy of the template.
@@ -124,7 +148,8 @@ void Spinner::BuildSpinner(const engine::Template& bodyPart, const engine::Templ
     if (t)
         spinnerPhysic.GetMoveStatsFromTip(*t);
     else
-        GetLog().Error("Spinner : BuildSpinner was given a tip template without SBase (" + tipPart.name() + ")");
+        GetLog().Error("Spinner : BuildSpinner was given a tip template without SBase (" + tipPart.name() +
+                       ")");
     Destroy(holder);
 }
 

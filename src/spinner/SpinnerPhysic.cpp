@@ -33,14 +33,15 @@ void SpinnerPhysic::GetMoveStatsFromTip(const SBase& tip) {
 }
 
 glm::vec3 SpinnerPhysic::UpdatePosition(SlopeManager& slopeManager, const glm::vec3& currentPos,
-                                        float slopeEffectMultiplierArg, float deltaTime, const glm::vec3& v3Up,
-                                        Spinner& spinner) {
+                                        float slopeEffectMultiplierArg, float deltaTime,
+                                        const glm::vec3& v3Up, Spinner& spinner) {
     UpdateForces(slopeManager, currentPos, slopeEffectMultiplierArg, deltaTime, spinner);
     glm::vec3 u = slopeManager.GetSlopeUpByRaycast(currentPos, v3Up);
     return slopeManager.GetSlopePosByRaycast(MoveAlongSurface(currentPos, u, deltaTime), u);
 }
 
-glm::vec3 SpinnerPhysic::MoveAlongSurface(const glm::vec3& currentPos, const glm::vec3& u, float deltaTime) const {
+glm::vec3 SpinnerPhysic::MoveAlongSurface(const glm::vec3& currentPos, const glm::vec3& u,
+                                          float deltaTime) const {
     glm::vec3 f = SafeNormalize(glm::vec3(0.0f, -u.z, 1.0f - glm::abs(u.z)));
     glm::vec3 r = SafeNormalize(glm::vec3(1.0f - glm::abs(u.x), -u.x, 0.0f));
     // The vertical velocity plays no part in the move.
@@ -52,8 +53,8 @@ void SpinnerPhysic::UpdateRotation(SlopeManager& slopeManager, const glm::vec3& 
     spinnerTransform.SetUp(slopeManager.GetSlopeUpByRaycast(currentPosition, spinnerTransform.up()));
 }
 
-void SpinnerPhysic::UpdateForces(SlopeManager&, const glm::vec3&, float slopeEffectMultiplierArg, float deltaTime,
-                                 Spinner& spinner) {
+void SpinnerPhysic::UpdateForces(SlopeManager&, const glm::vec3&, float slopeEffectMultiplierArg,
+                                 float deltaTime, Spinner& spinner) {
     // The surface normal found in the previous frame.
     glm::vec3 n = spinner.angleTarget ? spinner.angleTarget->up() : glm::vec3(0.0f, 1.0f, 0.0f);
     ApplyForces(n, slopeEffectMultiplierArg, deltaTime, spinner.GetTime().deltaTime);

@@ -28,17 +28,18 @@ public:
     float maxMovementSpeed = 10.0f;      // cap on |v3AccelMovement|; scales steering input
     float impactForceMultiplier = 10.0f;
     float baseImpactForce = 2.0f;
-    float maxSlopeAcc = 22.0f;           // strength of the slope pull
+    float maxSlopeAcc = 22.0f;  // strength of the slope pull
     float dragCoefficient = 0.3f;
-    float dragStart = 30.0f;             // drag below this is ignored
+    float dragStart = 30.0f;  // drag below this is ignored
     float slopeEffectMultiplier = 1.0f;
 
     // Copies the ten move stats of the tip, maxSpeed to slopeEffectMultiplier.
     void GetMoveStatsFromTip(const SBase& tip);
 
     // Runs UpdateForces, then moves along the surface; returns the new position.
-    glm::vec3 UpdatePosition(SlopeManager& slopeManager, const glm::vec3& currentPos, float slopeEffectMultiplier,
-                             float deltaTime, const glm::vec3& v3Up, Spinner& spinner);
+    glm::vec3 UpdatePosition(SlopeManager& slopeManager, const glm::vec3& currentPos,
+                             float slopeEffectMultiplier, float deltaTime, const glm::vec3& v3Up,
+                             Spinner& spinner);
     // Aims spinnerTransform's up at the surface normal under currentPosition.
     void UpdateRotation(SlopeManager& slopeManager, const glm::vec3& currentPosition,
                         engine::Transform& spinnerTransform);
@@ -46,9 +47,11 @@ public:
     void UpdateForces(SlopeManager& slopeManager, const glm::vec3& currentPos, float slopeEffectMultiplier,
                       float deltaTime, Spinner& spinner);
     // The velocity update for a given surface normal; frameTime scales the drag.
-    void ApplyForces(const glm::vec3& slopeNormal, float slopeEffectMultiplier, float deltaTime, float frameTime);
+    void ApplyForces(const glm::vec3& slopeNormal, float slopeEffectMultiplier, float deltaTime,
+                     float frameTime);
     // The tangent move of UpdatePosition for a surface normal, before snapping to the surface.
-    glm::vec3 MoveAlongSurface(const glm::vec3& currentPos, const glm::vec3& surfaceUp, float deltaTime) const;
+    glm::vec3 MoveAlongSurface(const glm::vec3& currentPos, const glm::vec3& surfaceUp,
+                               float deltaTime) const;
 
     void _ComputeMovementSpeed();
     // Quadratic drag beyond the dead zone, scaled by the frame time.

@@ -1,6 +1,8 @@
 // A whole fight on the bowl, headless: a player and four enemies slide, collide and ring out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "spinner/FightSample.h"
@@ -26,9 +28,14 @@ TEST_F(FightScenarioTest, ThirtySecondsOfFighting) {
     ASSERT_TRUE(fight.Build());
     ASSERT_EQ(fight.spinners().size(), 5u);
     fight.StartFight();
-    Frames(kThirtySeconds);
+    // Impacts show by their spark effects, which live a few seconds each.
+    int sparksSeen = 0;
+    for (int frame = 0; frame < kThirtySeconds; ++frame) {
+        Frames(1);
+        sparksSeen = std::max(sparksSeen, CountRoots(engine, "SparkExplosion"));
+    }
 
-    EXPECT_GT(CountRoots(engine, "SparkExplosion"), 0);
+    EXPECT_GT(sparksSeen, 0);
     EXPECT_GT(fight.DefeatedCount(), 0);
     for (size_t i = 0; i < fight.spinners().size(); ++i) {
         const Spinner& s = *fight.spinners()[i];
@@ -66,9 +73,7 @@ uint64_t RunOnce(uint32_t seed) {
     engine::EngineConfig config;
     config.seed = seed;
     engine::Engine engine(config);
-    engine.log.SetStderrEnabled(false);
-    engine.resources.SetContentRoot(std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content");
-    Zolva::RegisterGameTypes(engine);
+    Zolva::FightSample::PrepareEngine(engine, std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content");
     Zolva::FightSample fight(engine);
     if (!fight.Build()) return 0;
     fight.StartFight();

@@ -107,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SlopeManagerTest, PosFromRatioWalksAlongTheDirection) {
     SlopeManager& surface = Make("Arena").AddComponent<SlopeManager>();
-    EXPECT_NEAR(glm::distance(surface.ComputePosFromRatio(1.0f, {0, 0, 3}, {0, 1, 0}), glm::vec3(0, 2.5f, 10)),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(surface.ComputePosFromRatio(1.0f, {0, 0, 3}, {0, 1, 0}), glm::vec3(0, 2.5f, 10)), 0.0f,
+        1e-4f);
     EXPECT_EQ(surface.ComputePosFromRatio(1.0f, {0, 0, 0}, {0, 1, 0}), glm::vec3(0.0f));
 }
 

@@ -1,6 +1,6 @@
 // Part kinds, powers and the spinner totals.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "spinner/PartBehaviours.h"
 #include "spinner/SCore.h"
@@ -10,9 +10,9 @@
 namespace {
 
 using Power = Zolva::SStats::Power;
+using testing::ElementsAre;
 using Zolva::SpinnerPartType;
 using Zolva::SStats;
-using testing::ElementsAre;
 
 class SStatsTest : public testing_support::SpinnerWorld {
 protected:
@@ -51,22 +51,32 @@ TEST_P(SStatsPower, PowerOfAPart) {
     const PowerCase& c = GetParam();
     SStats* part = nullptr;
     switch (c.kind) {
-        case SpinnerPartType::Body: part = &MakePart<Zolva::STop>(c.list); break;
-        case SpinnerPartType::Core: part = &MakePart<Zolva::SCore>(c.list); break;
-        case SpinnerPartType::Tip: part = &MakePart<Zolva::SBase>(c.list); break;
-        case SpinnerPartType::None: part = &Make("Plain").AddComponent<SStats>(); part->powerList = c.list; break;
+        case SpinnerPartType::Body:
+            part = &MakePart<Zolva::STop>(c.list);
+            break;
+        case SpinnerPartType::Core:
+            part = &MakePart<Zolva::SCore>(c.list);
+            break;
+        case SpinnerPartType::Tip:
+            part = &MakePart<Zolva::SBase>(c.list);
+            break;
+        case SpinnerPartType::None:
+            part = &Make("Plain").AddComponent<SStats>();
+            part->powerList = c.list;
+            break;
     }
     EXPECT_EQ(part->GetPower(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SStatsPower,
-    testing::Values(PowerCase{"EmptyCore", SpinnerPartType::Core, {}, Power::EmptyCore},
-                    PowerCase{"EmptyTip", SpinnerPartType::Tip, {}, Power::EmptyTip},
-                    PowerCase{"CoreFirstListed", SpinnerPartType::Core, {Power::Counter, Power::Blast}, Power::Counter},
-                    PowerCase{"TipDash", SpinnerPartType::Tip, {Power::Dash}, Power::Dash},
-                    PowerCase{"BodyNeverHasOne", SpinnerPartType::Body, {Power::Blast}, Power::None},
-                    PowerCase{"NotAPart", SpinnerPartType::None, {Power::Dash}, Power::None}),
+    testing::Values(
+        PowerCase{"EmptyCore", SpinnerPartType::Core, {}, Power::EmptyCore},
+        PowerCase{"EmptyTip", SpinnerPartType::Tip, {}, Power::EmptyTip},
+        PowerCase{"CoreFirstListed", SpinnerPartType::Core, {Power::Counter, Power::Blast}, Power::Counter},
+        PowerCase{"TipDash", SpinnerPartType::Tip, {Power::Dash}, Power::Dash},
+        PowerCase{"BodyNeverHasOne", SpinnerPartType::Body, {Power::Blast}, Power::None},
+        PowerCase{"NotAPart", SpinnerPartType::None, {Power::Dash}, Power::None}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SStatsTest, SpinnerTotalsAreSumsWithPowersInBodyCoreTipOrder) {

@@ -15,8 +15,8 @@ protected:
     // Two spinners with totals attack 1 / defense 1, a unit apart along x, in physical mode.
     std::pair<Spinner*, Spinner*> Pair(float gap = 0.9f) {
         MakeFlatArena();
-        Spinner& a = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
-        Spinner& b = SpawnSpinner("Spinners/SpinnerEnemy_T0", {gap, 0, 0});
+        Spinner& a = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
+        Spinner& b = SpawnSpinner("Spinners/SpinnerNeutral_T0", {gap, 0, 0});
         for (Spinner* s : {&a, &b}) {
             s->sStats->attack = 1.0f;
             s->sStats->defense = 1.0f;
@@ -129,7 +129,7 @@ TEST_F(SpinnerContactTest, KillZoneContactDefeatsOnce) {
 
 TEST_F(SpinnerContactTest, RingOutDefeatsOnTheFirstFrameWithoutTerrainAndLogsOnce) {
     MakeFlatArena(5.0f);
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {4.0f, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {4.0f, 0, 0});
     s.spinnerPhysic.v3CurrentSpeed = {60.0f, 0.0f, 0.0f};
     int deaths = 0;
     s.onDeath.AddListener([&](Spinner&) { ++deaths; });
@@ -164,7 +164,7 @@ TEST_F(SpinnerContactTest, DefeatFlightMidpointAndSingleEndEvent) {
     EXPECT_EQ(Spinner::BezierPoint(start, control, end, -1.0f), start);
 
     MakeFlatArena();
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", start);
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", start);
     engine::GameObject& scrap = Make("Scrap");
     scrap.transform().SetPosition(end);
     s.bEndTr = scrap.transform();

@@ -82,14 +82,13 @@ TEST_P(SpinnerPhysicSteer, SteeringIsCappedAndStrongerAgainstTheMotion) {
     EXPECT_NEAR(glm::distance(p.v3AccelMovement, GetParam().expected), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SpinnerPhysicSteer,
-    ::testing::Values(SteerCase{"Opposite", {5, 0, 0}, {-2, 0, 0}, {-4, 0, 0}},
-                      SteerCase{"OppositeCapped", {5, 0, 0}, {-30, 0, 0}, {-20, 0, 0}},
-                      SteerCase{"RightAngle", {5, 0, 0}, {0, 0, 3}, {0, 0, 3}},
-                      SteerCase{"Along", {5, 0, 0}, {3, 0, 0}, {3, 0, 0}},
-                      SteerCase{"FromRest", {0, 0, 0}, {0, 0, -12}, {0, 0, -10}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, SpinnerPhysicSteer,
+                         ::testing::Values(SteerCase{"Opposite", {5, 0, 0}, {-2, 0, 0}, {-4, 0, 0}},
+                                           SteerCase{"OppositeCapped", {5, 0, 0}, {-30, 0, 0}, {-20, 0, 0}},
+                                           SteerCase{"RightAngle", {5, 0, 0}, {0, 0, 3}, {0, 0, 3}},
+                                           SteerCase{"Along", {5, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+                                           SteerCase{"FromRest", {0, 0, 0}, {0, 0, -12}, {0, 0, -10}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(SpinnerPhysicTest, SlopePullIsZeroOnFlatGroundAndPointsDownATilt) {
     SpinnerPhysic p = TipTuned();

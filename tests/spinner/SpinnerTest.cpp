@@ -1,6 +1,6 @@
 // The spinner entity: creation from its template, Equip, visual-only mode and reset.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(SpinnerTest, CreationAssemblesTheParts) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T1", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T1", {0, 0, 0});
     ASSERT_NE(s.partBody, nullptr);
     ASSERT_NE(s.partCore, nullptr);
     ASSERT_NE(s.partTip, nullptr);
@@ -36,15 +36,16 @@ TEST_F(SpinnerTest, CreationAssemblesTheParts) {
     EXPECT_EQ(s.core()->spinner.Get(), &s);
     EXPECT_EQ(s.tip()->spinner.Get(), &s);
     // The tip's move stats are in force, not the physics' own initial values.
-    EXPECT_FLOAT_EQ(s.spinnerPhysic.maxSlopeAcc, 12.0f);
+    EXPECT_FLOAT_EQ(s.spinnerPhysic.maxSlopeAcc, s.tip()->maxSlopeAcc);
+    EXPECT_NE(s.spinnerPhysic.maxSlopeAcc, Zolva::SpinnerPhysic{}.maxSlopeAcc);
     EXPECT_FLOAT_EQ(s._bTime, 2.0f);
     EXPECT_NEAR(glm::length(s._defeatTumbleAngle), 1.0f, 1e-5f);
-    EXPECT_THAT(s.gameObject().name(), testing::MatchesRegex("SpinnerEnemy_T1id[0-9]+"));
+    EXPECT_THAT(s.gameObject().name(), testing::MatchesRegex("SpinnerNeutral_T1id[0-9]+"));
 }
 
 TEST_F(SpinnerTest, EnemiesStartWithAHorizontalSpeedOfThree) {
     for (int i = 0; i < 5; ++i) {
-        Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+        Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
         EXPECT_NEAR(glm::length(s.spinnerPhysic.v3CurrentSpeed), 3.0f, 1e-5f);
         EXPECT_FLOAT_EQ(s.spinnerPhysic.v3CurrentSpeed.y, 0.0f);
     }
@@ -65,7 +66,7 @@ TEST_F(SpinnerTest, WrongFolderContentIsLoggedAndTheFirstChildUsed) {
 }
 
 TEST_F(SpinnerTest, EquippingATipReplacesItAndItsMoveStats) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
     std::vector<std::pair<SpinnerPartType, Power>> powers;
     int objects = 0;
     s.onEquipPartPower.AddListener([&](SpinnerPartType t, Power p) { powers.emplace_back(t, p); });
@@ -96,7 +97,7 @@ TEST_F(SpinnerTest, EquippingATipReplacesItAndItsMoveStats) {
 }
 
 TEST_F(SpinnerTest, EquippingSomethingThatIsNotAPartChangesNothingButTheEvent) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
     engine::Ref<Zolva::SStats> tip = s.partTip;
     int objects = 0;
     s.onEquipPartObject.AddListener([&](const engine::Template&) { ++objects; });
@@ -110,7 +111,7 @@ TEST_F(SpinnerTest, EquippingSomethingThatIsNotAPartChangesNothingButTheEvent) {
 }
 
 TEST_F(SpinnerTest, DisplayCopiesThatCannotSwitchBackStayVisualOnly) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
     s.canSwitchBackToPhysicalMode = false;
     s.SetDisplayMode(false);
     EXPECT_TRUE(s.displayMode());
@@ -120,7 +121,7 @@ TEST_F(SpinnerTest, DisplayCopiesThatCannotSwitchBackStayVisualOnly) {
 }
 
 TEST_F(SpinnerTest, CoreChargesOnlyInPhysicalMode) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
     s.Equip(Part("Parts/Cores/Counter"));
     Zolva::SCore& core = *s.core();
     EXPECT_TRUE(core._hasActivePower);
@@ -135,7 +136,7 @@ TEST_F(SpinnerTest, CoreChargesOnlyInPhysicalMode) {
 
 TEST_F(SpinnerTest, ResetPutsThePlayerAtRestInPhysicalMode) {
     MakeFlatArena();
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {1, 0, 1});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {1, 0, 1});
     s.state = Spinner::State::Defeat;
     s.transform().SetEulerAngles({10, 20, 30});
     s.body->SetLocalPosition({0, 3, 0});
@@ -152,11 +153,12 @@ TEST_F(SpinnerTest, ResetPutsThePlayerAtRestInPhysicalMode) {
 }
 
 TEST_F(SpinnerTest, BuildSpinnerTakesTheBodyAndTheTipsMoveStats) {
-    Spinner& s = SpawnSpinner("Spinners/SpinnerEnemy_T0", {0, 0, 0});
+    Spinner& s = SpawnSpinner("Spinners/SpinnerNeutral_T0", {0, 0, 0});
     s.BuildSpinner(Part("Parts/Bodies/BodyNeutral1"), Part("Parts/Cores/Blast"), Part("Parts/Tips/Steer"));
     EXPECT_EQ(s.partBody->gameObject().name(), "BodyNeutral1");
     EXPECT_EQ(s.partCore->gameObject().name(), "EmptyCore");
-    EXPECT_EQ(s.partTip->gameObject().name(), "EmptyTip");
+    // Only the tip's move stats are taken; the tip itself stays.
+    EXPECT_EQ(s.partTip->gameObject().name(), "Dash");
     EXPECT_FLOAT_EQ(s.spinnerPhysic.maxSpeed, 40.0f);
 }
 

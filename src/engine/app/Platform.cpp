@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 void Platform::SetScreenSize(int width, int height) {
@@ -22,6 +24,26 @@ Ref<ScreenKeyboard> Platform::OpenKeyboard(const std::string& text, const Keyboa
     if (!_keyboardSupported) return nullptr;
     _keyboard = std::make_unique<ScreenKeyboard>(text, options);
     return Ref<ScreenKeyboard>(_keyboard.get());
+}
+
+const char* ToString(HapticPattern pattern) {
+    switch (pattern) {
+        case HapticPattern::Selection: return "Selection";
+        case HapticPattern::Success: return "Success";
+        case HapticPattern::Warning: return "Warning";
+        case HapticPattern::Failure: return "Failure";
+        case HapticPattern::LightImpact: return "LightImpact";
+        case HapticPattern::MediumImpact: return "MediumImpact";
+        case HapticPattern::HeavyImpact: return "HeavyImpact";
+        case HapticPattern::RigidImpact: return "RigidImpact";
+        case HapticPattern::SoftImpact: return "SoftImpact";
+    }
+    return "?";
+}
+
+void Platform::Vibrate(HapticPattern pattern, Log& log) {
+    ++_vibrationCount;
+    log.Info(std::string("[Platform] Vibrate ") + ToString(pattern));
 }
 
 std::string Platform::appVersion() const { return SPINFORGE_VERSION; }

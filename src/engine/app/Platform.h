@@ -1,6 +1,6 @@
 // What the engine asks of the device: the screen size, blocking the main thread for a
-// hit-stop, the on-screen keyboard, and the device facts game code reads. Headless runs
-// only record blocking requests so simulations stay fast.
+// hit-stop, the on-screen keyboard, haptics, and the device facts game code reads. Headless
+// runs only record blocking requests so simulations stay fast.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,23 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+class Log;
+
+// The device's preset haptic patterns.
+enum class HapticPattern {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
+
+const char* ToString(HapticPattern pattern);
 
 class Platform {
 public:
@@ -35,6 +52,11 @@ public:
     // The keyboard opened last, for the window's text input and for tests.
     ScreenKeyboard* currentKeyboard() const { return _keyboard.get(); }
 
+    // Plays a haptic pattern. No haptic device is driven yet (a window build may use SDL's
+    // haptics later): every request is counted and written to `log` as one line.
+    void Vibrate(HapticPattern pattern, Log& log);
+    int vibrationCount() const { return _vibrationCount; }
+
     std::string appVersion() const;
 
 private:
@@ -43,6 +65,7 @@ private:
     int _screenHeight = kReferenceHeight;
     long _blockedMs = 0;
     int _blockCount = 0;
+    int _vibrationCount = 0;
     bool _keyboardSupported = false;
     std::unique_ptr<ScreenKeyboard> _keyboard;
 };

@@ -21,9 +21,13 @@ void Canvas::Reflect(Reflector& r) {
     r("worldCamera", worldCamera);
 }
 
-void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+void Canvas::Awake() {
+    EnsureRectTransform(gameObject());
+}
 
-void Canvas::OnEnable() { GetEngine().ui.AddCanvas(*this); }
+void Canvas::OnEnable() {
+    GetEngine().ui.AddCanvas(*this);
+}
 
 void CanvasScaler::Reflect(Reflector& r) {
     r("referenceResolution", referenceResolution);
@@ -31,7 +35,8 @@ void CanvasScaler::Reflect(Reflector& r) {
 }
 
 float CanvasScaler::ScaleFactorFor(glm::vec2 screen) const {
-    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+    if (screen.x <= 0.0f || screen.y <= 0.0f || referenceResolution.x <= 0.0f ||
+        referenceResolution.y <= 0.0f)
         return 1.0f;
     float logWidth = std::log2(screen.x / referenceResolution.x);
     float logHeight = std::log2(screen.y / referenceResolution.y);

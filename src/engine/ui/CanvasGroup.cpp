@@ -16,6 +16,7 @@ void CanvasGroup::Reflect(Reflector& r) {
 void CanvasGroup::ApplyLayout(UiNode& node) {
     node.alpha *= std::clamp(alpha, 0.0f, 1.0f);
     node.blocksRaycasts = node.blocksRaycasts && blocksRaycasts;
+    node.interactable = node.interactable && interactable;
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {

@@ -9,9 +9,9 @@ namespace engine {
 class CanvasGroup : public UiBehaviour {
     ENGINE_COMPONENT(CanvasGroup)
 public:
-    float alpha = 1.0f;           // 0..1
-    bool interactable = true;     // false: buttons and sliders below ignore the pointer
-    bool blocksRaycasts = true;   // false: ray casts pass through everything below
+    float alpha = 1.0f;          // 0..1
+    bool interactable = true;    // false: buttons and sliders below ignore the pointer
+    bool blocksRaycasts = true;  // false: ray casts pass through everything below
 
     void Reflect(Reflector& r) override;
     void Awake() override { EnsureRectTransform(gameObject()); }

@@ -24,7 +24,7 @@ struct Range {
 };
 
 // Basic Latin, Latin-1, Latin Extended-A, Greek, Cyrillic, and the common typographic marks.
-constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x100, 0x80}, {0x370, 0x90},
+constexpr Range kRanges[] = {{0x20, 0x5F},  {0xA0, 0x60},   {0x100, 0x80}, {0x370, 0x90},
                              {0x400, 0x60}, {0x2010, 0x18}, {0x20AC, 1}};
 constexpr int kAtlasSizes[][2] = {{1024, 1024}, {2048, 1024}, {2048, 2048}};
 

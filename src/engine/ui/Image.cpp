@@ -20,7 +20,7 @@ const EnumInfo* EnumNames<Image::FillMethod>::Get() {
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r("sprite", sprite);
-    r("type", type);
+    r("imageType", imageType);
     r("fillMethod", fillMethod);
     r("fillOrigin", fillOrigin);
     r("fillClockwise", fillClockwise);
@@ -54,10 +54,14 @@ UiQuad Cut(const UiQuad& base, const UiRect& whole, const UiRect& part) {
 // Direction a radial fill starts from, radians counter-clockwise from +x.
 float RadialStart(int origin) {
     switch (origin) {
-        case Image::kRadialRight: return 0.0f;
-        case Image::kRadialTop: return kPi * 0.5f;
-        case Image::kRadialLeft: return kPi;
-        default: return -kPi * 0.5f;
+        case Image::kRadialRight:
+            return 0.0f;
+        case Image::kRadialTop:
+            return kPi * 0.5f;
+        case Image::kRadialLeft:
+            return kPi;
+        default:
+            return -kPi * 0.5f;
     }
 }
 
@@ -106,7 +110,7 @@ void AppendRadial(const Image& image, const UiRect& screen, float fill, const Ui
 }  // namespace
 
 void AppendImageQuads(const Image& image, const UiRect& screen, const UiQuad& base, UiDrawList& out) {
-    float fill = image.type == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+    float fill = image.imageType == Image::Type::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (fill <= 0.0f || screen.width() <= 0.0f || screen.height() <= 0.0f) return;
     UiRect part = screen;
     if (fill < 1.0f) {

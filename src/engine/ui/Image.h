@@ -22,7 +22,8 @@ public:
     static constexpr int kRadialBottom = 0, kRadialRight = 1, kRadialTop = 2, kRadialLeft = 3;
 
     AssetRef<Texture> sprite;  // may be empty: a solid colour
-    Type type = Type::Simple;
+    // Content names it "imageType": "type" names the component.
+    Type imageType = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;  // radial fills only

@@ -50,8 +50,9 @@ void LayoutGroup::ApplyLayout(UiNode& node) {
         glm::vec2 cell{static_cast<float>(i % cols), static_cast<float>(i / cols)};
         r->anchorMin = r->anchorMax = {0.0f, 1.0f};
         r->sizeDelta = cellSize;
-        r->anchoredPosition = {padding.x + cell.x * (cellSize.x + spacing.x) + r->pivot.x * cellSize.x,
-                               -(padding.z + cell.y * (cellSize.y + spacing.y)) - (1.0f - r->pivot.y) * cellSize.y};
+        r->anchoredPosition = {
+            padding.x + cell.x * (cellSize.x + spacing.x) + r->pivot.x * cellSize.x,
+            -(padding.z + cell.y * (cellSize.y + spacing.y)) - (1.0f - r->pivot.y) * cellSize.y};
         ++i;
     }
 }

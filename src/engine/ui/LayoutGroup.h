@@ -15,8 +15,8 @@ public:
     glm::vec4 padding{0.0f};  // left, right, top, bottom; canvas units
     glm::vec2 cellSize{100.0f};
     glm::vec2 spacing{0.0f};
-    int columns = 1;           // 0 or less: as many as fit the width
-    bool fitHeight = false;    // own height follows the rows
+    int columns = 1;         // 0 or less: as many as fit the width
+    bool fitHeight = false;  // own height follows the rows
 
     void Reflect(Reflector& r) override;
     void Awake() override { EnsureRectTransform(gameObject()); }

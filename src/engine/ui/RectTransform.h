@@ -23,6 +23,7 @@ public:
     glm::vec2 sizeDelta{100.0f};
 
     void Reflect(Reflector& r) override;
+    RectTransform* AsRect() override { return this; }
 
     // Lower-left corner from the lower-left anchor, and upper-right corner from the upper-right
     // anchor. Setting one moves only the edges it names.

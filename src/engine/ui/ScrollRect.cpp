@@ -13,7 +13,9 @@ void ScrollRect::Reflect(Reflector& r) {
     r("horizontal", horizontal);
 }
 
-void ScrollRect::ApplyLayout(UiNode& node) { node.clip = node.clip.Intersect(node.screenRect); }
+void ScrollRect::ApplyLayout(UiNode& node) {
+    node.clip = node.clip.Intersect(node.screenRect);
+}
 
 glm::vec2 ScrollRect::ClampMove(glm::vec2 wanted, const UiRect& c, const UiRect& view) {
     glm::vec2 out;

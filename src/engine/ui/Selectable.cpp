@@ -1,6 +1,5 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/app/Engine.h"
 #include "engine/scene/Reflector.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -15,7 +14,12 @@ void Selectable::Reflect(Reflector& r) {
     r("disabledColor", disabledColor);
 }
 
-void Selectable::OnEnable() { GetEngine().ui.AddSelectable(*this); }
+void Selectable::ApplyLayout(UiNode& node) {
+    if (!interactable || !node.interactable)
+        ApplyState(State::Disabled);
+    else
+        ApplyState(_pressedLook ? State::Pressed : State::Normal);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());
@@ -26,9 +30,15 @@ void Selectable::ApplyState(State state) {
     if (!target) target = GetComponent<Graphic>();
     if (!target) return;
     switch (state) {
-        case State::Normal: target->SetTint(normalColor); break;
-        case State::Pressed: target->SetTint(pressedColor); break;
-        case State::Disabled: target->SetTint(disabledColor); break;
+        case State::Normal:
+            target->SetTint(normalColor);
+            break;
+        case State::Pressed:
+            target->SetTint(pressedColor);
+            break;
+        case State::Disabled:
+            target->SetTint(disabledColor);
+            break;
     }
 }
 

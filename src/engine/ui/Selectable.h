@@ -1,5 +1,5 @@
 // Base of the UI controls the pointer presses (buttons, sliders): whether they take input, and the
-// tint they lay over their target graphic for each state. The UI system sets the tint each frame.
+// tint they lay over their target graphic for each state, set at each layout pass.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -23,18 +23,26 @@ public:
 
     void Reflect(Reflector& r) override;
     void Awake() override { EnsureRectTransform(gameObject()); }
-    void OnEnable() override;
-    void OnDisable() override { ApplyState(State::Normal); }
+    void OnDisable() override {
+        _pressedLook = false;
+        ApplyState(State::Normal);
+    }
+    void ApplyLayout(UiNode& node) override;
 
     void SetInteractable(bool value) { interactable = value; }
     // Interactable, active and enabled, and no canvas group above turns input off.
     bool IsInteractable() const;
     void ApplyState(State state);
+    // Set by the UI system while a press this control took is held over it.
+    void SetPressedLook(bool pressed) { _pressedLook = pressed; }
 
     // Pointer hooks, called by the UI system while the control is interactable.
     virtual void OnUiPress(glm::vec2 /*screenPoint*/) {}
     // The press ended over the control that took it.
     virtual void OnUiClick() {}
+
+private:
+    bool _pressedLook = false;
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ float Slider::normalizedValue() const {
     return std::clamp((_value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::ApplyLayout(UiNode&) {
+void Slider::ApplyLayout(UiNode& node) {
+    Selectable::ApplyLayout(node);
     float t = normalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
         fill->anchorMin.x = 0.0f;

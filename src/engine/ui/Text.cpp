@@ -9,8 +9,14 @@ namespace engine {
 
 const EnumInfo* EnumNames<TextAnchor>::Get() {
     static const EnumInfo info{"TextAnchor",
-                               {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                                {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                               {{"UpperLeft", 0},
+                                {"UpperCenter", 1},
+                                {"UpperRight", 2},
+                                {"MiddleLeft", 3},
+                                {"MiddleCenter", 4},
+                                {"MiddleRight", 5},
+                                {"LowerLeft", 6},
+                                {"LowerCenter", 7},
                                 {"LowerRight", 8}}};
     return &info;
 }
@@ -35,7 +41,8 @@ float WidthOf(const std::vector<Entry>& entries, size_t begin, size_t end, float
 }
 
 // Lines as ranges of entries; a break at a space drops that space.
-void BreakLines(const std::vector<Entry>& entries, float scale, float maxWidth, bool wrap, std::vector<Line>& lines) {
+void BreakLines(const std::vector<Entry>& entries, float scale, float maxWidth, bool wrap,
+                std::vector<Line>& lines) {
     size_t begin = 0;
     size_t lastSpace = SIZE_MAX;  // in the current line
     float width = 0.0f;
@@ -83,7 +90,9 @@ void LayoutText(const Font& font, const std::string& text, const TextSettings& s
     float top = row == 0 ? rect.max.y : row == 1 ? rect.center().y + block * 0.5f : rect.min.y + block;
     float baseline = top - font.ascent() * scale;
     for (const Line& line : lines) {
-        float x = column == 0 ? rect.min.x : column == 1 ? rect.center().x - line.width * 0.5f : rect.max.x - line.width;
+        float x = column == 0   ? rect.min.x
+                  : column == 1 ? rect.center().x - line.width * 0.5f
+                                : rect.max.x - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Font::Glyph& g = *entries[i].glyph;
             if (g.visible) {

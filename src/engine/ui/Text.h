@@ -13,9 +13,15 @@ namespace engine {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // One glyph placed in the element's own space.
@@ -28,7 +34,7 @@ struct TextGlyph {
 struct TextSettings {
     float fontSize = 36.0f;  // canvas units from the top of the tallest glyph to the lowest
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;        // break lines at spaces to fit the width
+    bool wrap = true;  // break lines at spaces to fit the width
     float lineSpacing = 1.0f;
 };
 

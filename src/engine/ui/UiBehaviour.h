@@ -19,7 +19,9 @@ public:
     // After the rectangle is placed and before the children are: may change what the children
     // inherit (clip, alpha) and place them.
     virtual void ApplyLayout(UiNode& /*node*/) {}
+    // Kinds the walk needs, without a cast per component.
     virtual Graphic* AsGraphic() { return nullptr; }
+    virtual RectTransform* AsRect() { return nullptr; }
 
     // Drag handlers (sliders, scroll views) follow the pointer once a drag has begun.
     virtual bool HandlesDrag() const { return false; }

@@ -22,7 +22,8 @@ glm::vec2 UiNode::ToScreen(glm::vec2 local) const {
 
 UiRect UiNode::ToScreen(const UiRect& local) const {
     glm::vec2 a = ToScreen(local.min), b = ToScreen(local.max);
-    glm::vec2 c = ToScreen(glm::vec2(local.min.x, local.max.y)), d = ToScreen(glm::vec2(local.max.x, local.min.y));
+    glm::vec2 c = ToScreen(glm::vec2(local.min.x, local.max.y)),
+              d = ToScreen(glm::vec2(local.max.x, local.min.y));
     return {glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d))};
 }
 
@@ -40,7 +41,7 @@ void Collect(const GameObject& object, Parts& parts) {
     for (const auto& c : object.components()) {
         auto* ui = dynamic_cast<UiBehaviour*>(c.get());
         if (!ui || !ui->enabled()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(ui)) {
+        if (RectTransform* r = ui->AsRect()) {
             if (!parts.rect) parts.rect = r;
         } else if (parts.count < Parts::kMax) {
             parts.list[parts.count++] = ui;
@@ -65,7 +66,10 @@ void VisitObject(GameObject& object, const UiNode& parent, UiVisitor* visitor);
 
 // The node's own components, then its children.
 void VisitNode(UiNode& node, const Parts& parts, const UiNode* parent, UiVisitor* visitor) {
-    if (node.rect) node.rect->SetLayoutResult(node.localRect, node.screenRect, parent ? PixelsPerUnit(*parent) : glm::vec2(1.0f));
+    node.pixelsPerUnit = PixelsPerUnit(node);
+    if (node.rect)
+        node.rect->SetLayoutResult(node.localRect, node.screenRect,
+                                   parent ? parent->pixelsPerUnit : glm::vec2(1.0f));
     for (int i = 0; i < parts.count; ++i) parts.list[i]->ApplyLayout(node);
     if (visitor)
         for (int i = 0; i < parts.count; ++i)
@@ -93,7 +97,8 @@ void VisitObject(GameObject& object, const UiNode& parent, UiVisitor* visitor) {
 
 // An overlay canvas covers the screen; its Transform is driven so that the world positions of the
 // elements below are screen pixels.
-void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiProjection& projection, UiNode& root) {
+void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiProjection& projection,
+                    UiNode& root) {
     auto* scaler = canvas.GetComponent<CanvasScaler>();
     float scale = scaler && scaler->enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
     canvas.SetLayoutScale(scale, screen);

@@ -50,9 +50,11 @@ struct UiNode {
     UiRect localRect;               // in the object's own space, canvas units
     glm::mat4 toCanvas{1.0f};       // own space to canvas space
     UiRect screenRect;              // bounding box on screen
+    glm::vec2 pixelsPerUnit{1.0f};  // screen pixels per unit of own space, along x and y
     UiRect clip = UiRect::Everything();
-    float alpha = 1.0f;             // product of the canvas groups above and on the object
-    bool blocksRaycasts = true;     // false under a canvas group that lets ray casts through
+    float alpha = 1.0f;          // product of the canvas groups above and on the object
+    bool blocksRaycasts = true;  // false under a canvas group that lets ray casts through
+    bool interactable = true;    // false under a canvas group that turns input off
     const UiProjection* projection = nullptr;
 
     glm::vec2 ToScreen(glm::vec2 local) const;

@@ -53,7 +53,8 @@ template <class T, class Accept>
 T* FindUp(GameObject* object, Accept accept) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (auto* found = dynamic_cast<T*>(c.get()); found && found->isActiveAndEnabled() && accept(*found))
+            if (auto* found = dynamic_cast<T*>(c.get());
+                found && found->isActiveAndEnabled() && accept(*found))
                 return found;
     return nullptr;
 }
@@ -85,11 +86,6 @@ void UiSystem::AddCanvas(Canvas& canvas) {
         _canvases.emplace_back(canvas);
 }
 
-void UiSystem::AddSelectable(Selectable& selectable) {
-    if (std::find(_selectables.begin(), _selectables.end(), Ref<Selectable>(selectable)) == _selectables.end())
-        _selectables.emplace_back(selectable);
-}
-
 // Drops dead and disabled canvases (enabling one adds it again), then orders the rest for drawing.
 // An insertion sort: the list is short and this runs several times a frame without allocating.
 void UiSystem::_SortCanvases() {
@@ -112,7 +108,9 @@ void UiSystem::_Walk(UiVisitor* visitor) {
     }
 }
 
-void UiSystem::Layout() { _Walk(nullptr); }
+void UiSystem::Layout() {
+    _Walk(nullptr);
+}
 
 void UiSystem::Raycast(glm::vec2 point, std::vector<UiRaycastHit>& out) {
     out.clear();
@@ -133,7 +131,6 @@ bool UiSystem::IsOverUi(glm::vec2 point) {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
-    _UpdateTints();
     out.Clear();
     DrawVisitor visitor(out);
     _Walk(&visitor);
@@ -150,7 +147,8 @@ std::optional<glm::vec2> UiSystem::ScreenPointOf(const std::string& path) {
     // A canvas that is not a root: its name anywhere, the rest of the path below it.
     if (!object && slash != std::string::npos)
         if (GameObject* first = _engine.scene.Find(path.substr(0, slash)))
-            if (Transform* t = first->transform().Find(std::string_view(path).substr(slash + 1))) object = &t->gameObject();
+            if (Transform* t = first->transform().Find(std::string_view(path).substr(slash + 1)))
+                object = &t->gameObject();
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     auto* rect = object->GetComponent<RectTransform>();
     auto* canvas = object->GetComponentInParent<Canvas>();
@@ -186,26 +184,30 @@ T* UiSystem::_HandlerAt(glm::vec2 p) {
 }
 
 void UiSystem::Update() {
-    Layout();
     const Input& in = _engine.input;
     glm::vec2 p = in.mousePosition();
-    if (in.GetMouseButtonDown(0))
-        _Press(p);
-    else if (_pointerDown && in.GetMouseButton(0))
-        _Hold(p, in.mouseDelta());
-    if (_pointerDown && in.GetMouseButtonUp(0)) _Release(p);
-    _UpdateTints();
+    bool pressing = in.GetMouseButtonDown(0);
+    bool holding = !pressing && _pointerDown && in.GetMouseButton(0);
+    bool releasing = _pointerDown && in.GetMouseButtonUp(0);
+    // The pointer works on this frame's rectangles (game code may have moved things since the
+    // last pass); the layout after it shows what it changed.
+    if (pressing || holding || releasing) Layout();
+    if (pressing) _Press(p);
+    if (holding) _Hold(p, in.mouseDelta());
+    if (releasing) _Release(p);
+    Layout();
 }
 
 void UiSystem::_Press(glm::vec2 p) {
     _pointerDown = true;
     _pressPoint = p;
     _dragging = false;
-    _pressedOver = true;
+    _SetPressedOver(false);  // a press that never saw its release
     Raycast(p, _hits);
     GameObject* top = _hits.empty() ? nullptr : _hits.front().gameObject.Get();
     _pressed = FindUp<Selectable>(top, [](const Selectable&) { return true; });
     _dragHandler = FindUp<UiBehaviour>(top, [](const UiBehaviour& b) { return b.HandlesDrag(); });
+    _SetPressedOver(true);
     if (Selectable* s = _pressed.Get(); s && s->IsInteractable()) s->OnUiPress(p);
 }
 
@@ -215,13 +217,17 @@ void UiSystem::_Hold(glm::vec2 p, glm::vec2 delta) {
     if (!_dragging && handler && (handlerIsPressed || glm::length(p - _pressPoint) >= kDragThreshold)) {
         _dragging = true;
         // Dragging the list that holds a button: the press is no longer a click.
-        if (!handlerIsPressed) _pressed.Reset();
+        if (!handlerIsPressed) {
+            _SetPressedOver(false);
+            _pressed.Reset();
+        }
     }
     if (_dragging && handler && handler->isActiveAndEnabled()) handler->OnUiDrag(p, delta);
-    if (_pressed) _pressedOver = _HandlerAt<Selectable>(p) == _pressed.Get();
+    if (_pressed) _SetPressedOver(_HandlerAt<Selectable>(p) == _pressed.Get());
 }
 
 void UiSystem::_Release(glm::vec2 p) {
+    _SetPressedOver(false);
     Selectable* pressed = _pressed.Get();
     _pressed.Reset();
     _dragHandler.Reset();
@@ -230,15 +236,8 @@ void UiSystem::_Release(glm::vec2 p) {
     if (pressed && pressed->IsInteractable() && _HandlerAt<Selectable>(p) == pressed) pressed->OnUiClick();
 }
 
-void UiSystem::_UpdateTints() {
-    std::erase_if(_selectables, [](const Ref<Selectable>& s) { return !s || !s->isActiveAndEnabled(); });
-    for (const Ref<Selectable>& ref : _selectables) {
-        Selectable& s = *ref;
-        if (!s.IsInteractable())
-            s.ApplyState(Selectable::State::Disabled);
-        else
-            s.ApplyState(_pressed == &s && _pressedOver ? Selectable::State::Pressed : Selectable::State::Normal);
-    }
+void UiSystem::_SetPressedOver(bool over) {
+    if (Selectable* s = _pressed.Get()) s->SetPressedLook(over);
 }
 
 }  // namespace engine

@@ -44,8 +44,8 @@ public:
 
     static void RegisterTypes(ComponentRegistry& registry);
 
-    // Frame phase, after the input gestures and before Update: layout, then this frame's pointer
-    // press, drag or release, then the controls' tints.
+    // Frame phase, after the input gestures and before Update: this frame's pointer press, drag or
+    // release, then the layout (rectangles, driven transforms, tints) game code reads in Update.
     void Update();
     // Places every element from the current screen size.
     void Layout();
@@ -69,9 +69,8 @@ public:
     // once) when it cannot be loaded.
     const Font* GetFont(const std::string& name);
 
-    // Called by canvases and controls when they are enabled; dead or disabled ones drop out.
+    // Called by canvases when they are enabled; dead or disabled ones drop out.
     void AddCanvas(Canvas& canvas);
-    void AddSelectable(Selectable& selectable);
 
 private:
     void _Walk(UiVisitor* visitor);
@@ -82,11 +81,11 @@ private:
     void _Press(glm::vec2 p);
     void _Hold(glm::vec2 p, glm::vec2 delta);
     void _Release(glm::vec2 p);
-    void _UpdateTints();
+    // The pressed control shows its pressed tint while the pointer is over it.
+    void _SetPressedOver(bool over);
 
     Engine& _engine;
-    std::vector<Ref<Canvas>> _canvases;         // in drawing order after _SortCanvases
-    std::vector<Ref<Selectable>> _selectables;
+    std::vector<Ref<Canvas>> _canvases;                                // in drawing order after _SortCanvases
     std::map<std::string, std::unique_ptr<Font>, std::less<>> _fonts;  // null: failed to load
     UiDrawList _drawList;
     std::vector<UiRaycastHit> _hits;  // scratch, keeps its capacity
@@ -97,7 +96,6 @@ private:
     Ref<UiBehaviour> _dragHandler;
     glm::vec2 _pressPoint{0.0f};
     bool _pointerDown = false;
-    bool _pressedOver = false;
     bool _dragging = false;
 };
 

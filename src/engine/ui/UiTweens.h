@@ -15,7 +15,8 @@ namespace engine::UiTweens {
 
 inline Tween& Color(TweenManager& tweens, Graphic& g, const glm::vec4& end, float duration) {
     return tweens.To(
-        g, [](Graphic& x) { return x.color; }, [](Graphic& x, const glm::vec4& c) { x.color = c; }, end, duration);
+        g, [](Graphic& x) { return x.color; }, [](Graphic& x, const glm::vec4& c) { x.color = c; }, end,
+        duration);
 }
 
 inline Tween& Fade(TweenManager& tweens, Graphic& g, float alpha, float duration) {
@@ -25,12 +26,14 @@ inline Tween& Fade(TweenManager& tweens, Graphic& g, float alpha, float duration
 
 inline Tween& Fade(TweenManager& tweens, CanvasGroup& group, float alpha, float duration) {
     return tweens.To(
-        group, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; }, alpha, duration);
+        group, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; }, alpha,
+        duration);
 }
 
 inline Tween& FillAmount(TweenManager& tweens, Image& image, float amount, float duration) {
     return tweens.To(
-        image, [](Image& x) { return x.fillAmount; }, [](Image& x, float f) { x.fillAmount = f; }, amount, duration);
+        image, [](Image& x) { return x.fillAmount; }, [](Image& x, float f) { x.fillAmount = f; }, amount,
+        duration);
 }
 
 inline Tween& AnchorPos(TweenManager& tweens, RectTransform& rect, glm::vec2 end, float duration) {

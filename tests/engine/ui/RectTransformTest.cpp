@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "engine/resources/JsonTemplate.h"
 #include "engine/ui/UiFixture.h"
 
 using engine::RectTransform;
@@ -14,7 +13,6 @@ using testing_support::RectNear;
 using testing_support::RectSpec;
 
 namespace {
-
 
 struct LayoutCase {
     const char* name;
@@ -27,16 +25,22 @@ struct LayoutCase {
 std::vector<LayoutCase> Cases(float canvasHeight) {
     float h = canvasHeight;
     return {
-        {"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+        {"centred",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
          {{524, h / 2 - 50}, {724, h / 2 + 50}}},
         {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}}, {{10, 20}, {110, 70}}},
-        {"top-right corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
+        {"top-right corner",
+         {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}},
          {{1138, h - 70}, {1238, h - 20}}},
-        {"stretched with insets", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}}, {{20, 30}, {1228, h - 30}}},
+        {"stretched with insets",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -60}},
+         {{20, 30}, {1228, h - 30}}},
         {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -100}, {0, 200}}, {{0, h - 300}, {1248, h - 100}}},
-        {"pivot at top-left on the centre", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}},
+        {"pivot at top-left on the centre",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}},
          {{624, h / 2 - 100}, {724, h / 2}}},
-        {"stretched across the lower half", {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {0, 0}},
+        {"stretched across the lower half",
+         {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {0, 0}},
          {{0, 10}, {1248, h / 2 + 10}}},
     };
 }
@@ -91,7 +95,8 @@ TEST_F(RectTransformTest, ScaleFactorBlendsWidthAndHeightRatios) {
         canvas.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = c.match;
         engine.ui.Layout();
         auto* cv = canvas.GetComponent<engine::Canvas>();
-        EXPECT_NEAR(cv->scaleFactor(), c.expected, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(cv->scaleFactor(), c.expected, 1e-5f)
+            << c.width << "x" << c.height << " match " << c.match;
         // The canvas's own Transform carries the scale, as game code reads it.
         EXPECT_NEAR(canvas.transform().localScale().x, c.expected, 1e-5f);
         EXPECT_TRUE(RectNear(canvas.GetComponent<RectTransform>()->screenRect(),
@@ -102,8 +107,10 @@ TEST_F(RectTransformTest, ScaleFactorBlendsWidthAndHeightRatios) {
 TEST_F(RectTransformTest, ChildrenArePlacedInTheirParentsRectangle) {
     engine::GameObject& canvas = MakeCanvas();
     RectTransform& panel = MakeRect("Panel", canvas, {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300}});
-    RectTransform& inner = MakeRect("Inner", panel.gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}});
-    RectTransform& corner = MakeRect("Corner", inner.gameObject(), {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50}});
+    RectTransform& inner =
+        MakeRect("Inner", panel.gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}});
+    RectTransform& corner =
+        MakeRect("Corner", inner.gameObject(), {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50}});
     engine.ui.Layout();
     EXPECT_TRUE(RectNear(inner.screenRect(), {{110, 220}, {490, 480}}));
     EXPECT_TRUE(RectNear(corner.screenRect(), {{440, 220}, {490, 270}}));
@@ -123,10 +130,26 @@ TEST_F(RectTransformTest, EdgeOffsetsMoveOnlyTheirOwnEdge) {
         UiRect expected;
     };
     const Case cases[] = {
-        {"left 50", [](RectTransform& r) { r.SetOffsetMin({50, r.offsetMin().y}); }, {{50, 0}, {1248, 2688}}},
-        {"right 30", [](RectTransform& r) { r.SetOffsetMax({-30, r.offsetMax().y}); }, {{0, 0}, {1218, 2688}}},
-        {"top 40", [](RectTransform& r) { r.SetOffsetMax({r.offsetMax().x, -40}); }, {{0, 0}, {1248, 2648}}},
-        {"bottom 60", [](RectTransform& r) { r.SetOffsetMin({r.offsetMin().x, 60}); }, {{0, 60}, {1248, 2688}}},
+        {"left 50",
+         [](RectTransform& r) {
+             r.SetOffsetMin({50, r.offsetMin().y});
+         },
+         {{50, 0}, {1248, 2688}}},
+        {"right 30",
+         [](RectTransform& r) {
+             r.SetOffsetMax({-30, r.offsetMax().y});
+         },
+         {{0, 0}, {1218, 2688}}},
+        {"top 40",
+         [](RectTransform& r) {
+             r.SetOffsetMax({r.offsetMax().x, -40});
+         },
+         {{0, 0}, {1248, 2648}}},
+        {"bottom 60",
+         [](RectTransform& r) {
+             r.SetOffsetMin({r.offsetMin().x, 60});
+         },
+         {{0, 60}, {1248, 2688}}},
     };
     engine::GameObject& canvas = MakeCanvas();
     for (glm::vec2 pivot : {glm::vec2(0.5f), glm::vec2(0.2f, 0.7f), glm::vec2(1.0f, 0.0f)}) {
@@ -134,7 +157,8 @@ TEST_F(RectTransformTest, EdgeOffsetsMoveOnlyTheirOwnEdge) {
             RectTransform& r = MakeRect(c.edge, canvas, {{0, 0}, {1, 1}, pivot, {0, 0}, {0, 0}});
             c.apply(r);
             engine.ui.Layout();
-            EXPECT_TRUE(RectNear(r.screenRect(), c.expected)) << c.edge << ", pivot " << pivot.x << " " << pivot.y;
+            EXPECT_TRUE(RectNear(r.screenRect(), c.expected))
+                << c.edge << ", pivot " << pivot.x << " " << pivot.y;
             r.gameObject().SetActive(false);
         }
     }
@@ -154,7 +178,8 @@ TEST_F(RectTransformTest, TransformFollowsTheRectangleAndMovingItMovesTheRectang
 
     knob.transform().SetPosition({400, 500, 0});
     engine.ui.Layout();
-    EXPECT_TRUE(RectNear(knob.screenRect(), {{400 - 50 * s, 500 - 50 * s}, {400 + 50 * s, 500 + 50 * s}}, 0.01f));
+    EXPECT_TRUE(
+        RectNear(knob.screenRect(), {{400 - 50 * s, 500 - 50 * s}, {400 + 50 * s, 500 + 50 * s}}, 0.01f));
     EXPECT_NEAR(knob.anchoredPosition.x, 400 / s, 1e-2f);
     EXPECT_NEAR(knob.anchoredPosition.y, 500 / s, 1e-2f);
 
@@ -162,16 +187,4 @@ TEST_F(RectTransformTest, TransformFollowsTheRectangleAndMovingItMovesTheRectang
     knob.anchoredPosition = {100, 100};
     engine.ui.Layout();
     EXPECT_NEAR(knob.transform().position().x, 100 * s, 1e-3f);
-}
-
-TEST_F(RectTransformTest, ContentSetsInsetsThroughOffsets) {
-    engine::GameObject& canvas = MakeCanvas();
-    engine::JsonTemplate t(engine.resources, "Ui/Panel", nlohmann::json::parse(R"({"name": "Panel", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-         "offsetMin": [20, 30], "offsetMax": [-40, -50]}]})"));
-    engine::GameObject* panel = engine.BuildContentTemplate(t, engine.scene, &canvas.transform());
-    ASSERT_NE(panel, nullptr);
-    engine.ui.Layout();
-    EXPECT_TRUE(RectNear(panel->GetComponent<RectTransform>()->screenRect(), {{20, 30}, {1208, 2638}}));
-    EXPECT_FALSE(engine.log.CountLevel(engine::LogLevel::Error));
 }

@@ -86,8 +86,8 @@ TEST_F(TextTest, AlignmentPlacesTheLinesInTheRectangle) {
         int column, row;  // 0 left / upper, 1 centre, 2 right / lower
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},    {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::MiddleCenter, 1, 1},
-        {TextAnchor::MiddleRight, 2, 1},  {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::MiddleCenter, 1, 1},
+        {TextAnchor::MiddleRight, 2, 1}, {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerRight, 2, 2},
     };
     text->text = "Score";
     const float size = 40.0f, slack = 0.35f * size;  // side bearings, ascender and descender room
@@ -96,7 +96,9 @@ TEST_F(TextTest, AlignmentPlacesTheLinesInTheRectangle) {
         UiRect b = Bounds(Quads());
         std::string name = "alignment " + std::to_string(static_cast<int>(c.alignment));
         // The edge (or centre) of the text's bounds that the alignment names meets the label's.
-        auto x = [&](const UiRect& r) { return c.column == 0 ? r.min.x : c.column == 1 ? r.center().x : r.max.x; };
+        auto x = [&](const UiRect& r) {
+            return c.column == 0 ? r.min.x : c.column == 1 ? r.center().x : r.max.x;
+        };
         auto y = [&](const UiRect& r) { return c.row == 0 ? r.max.y : c.row == 1 ? r.center().y : r.min.y; };
         EXPECT_NEAR(x(b), x(kLabel), slack) << name;
         EXPECT_NEAR(y(b), y(kLabel), slack) << name;
@@ -115,7 +117,7 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndAtSpacesWhenWrapping) {
     };
     const Case cases[] = {
         {"one two three", 600, true, 1, 11},
-        {"one two three", 130, true, 3, 11},   // about one word per line
+        {"one two three", 130, true, 3, 11},  // about one word per line
         {"one two three", 130, false, 1, 11},
         {"one\ntwo", 600, true, 2, 6},
         {"unbreakableword", 50, true, 1, 15},  // a word wider than the label keeps its line

@@ -3,6 +3,7 @@
 // UI tweens that drive those values.
 #include <gmock/gmock.h>
 
+#include "engine/camerarig/Camera.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiTweens.h"
@@ -44,17 +45,37 @@ TEST_F(UiDrawTest, EdgeFillsCutTheQuadAndItsTextureTogether) {
         glm::vec2 uvMin, uvMax;
     };
     const Case cases[] = {
-        {"half from the left", Image::FillMethod::Horizontal, Image::kOriginLeft, 0.5f, {{424, 1244}, {624, 1444}},
-         {0, 0}, {0.5f, 1}},
-        {"half from the right", Image::FillMethod::Horizontal, Image::kOriginRight, 0.5f, {{624, 1244}, {824, 1444}},
-         {0.5f, 0}, {1, 1}},
-        {"a quarter from the bottom", Image::FillMethod::Vertical, Image::kOriginBottom, 0.25f,
-         {{424, 1244}, {824, 1294}}, {0, 0}, {1, 0.25f}},
-        {"a quarter from the top", Image::FillMethod::Vertical, Image::kOriginTop, 0.25f, {{424, 1394}, {824, 1444}},
-         {0, 0.75f}, {1, 1}},
+        {"half from the left",
+         Image::FillMethod::Horizontal,
+         Image::kOriginLeft,
+         0.5f,
+         {{424, 1244}, {624, 1444}},
+         {0, 0},
+         {0.5f, 1}},
+        {"half from the right",
+         Image::FillMethod::Horizontal,
+         Image::kOriginRight,
+         0.5f,
+         {{624, 1244}, {824, 1444}},
+         {0.5f, 0},
+         {1, 1}},
+        {"a quarter from the bottom",
+         Image::FillMethod::Vertical,
+         Image::kOriginBottom,
+         0.25f,
+         {{424, 1244}, {824, 1294}},
+         {0, 0},
+         {1, 0.25f}},
+        {"a quarter from the top",
+         Image::FillMethod::Vertical,
+         Image::kOriginTop,
+         0.25f,
+         {{424, 1394}, {824, 1444}},
+         {0, 0.75f},
+         {1, 1}},
         {"more than full", Image::FillMethod::Horizontal, Image::kOriginLeft, 1.5f, kImage, {0, 0}, {1, 1}},
     };
-    image.type = Image::Type::Filled;
+    image.imageType = Image::Type::Filled;
     for (const Case& c : cases) {
         image.fillMethod = c.method;
         image.fillOrigin = c.origin;
@@ -62,15 +83,16 @@ TEST_F(UiDrawTest, EdgeFillsCutTheQuadAndItsTextureTogether) {
         const std::vector<UiQuad>& quads = Quads();
         ASSERT_EQ(quads.size(), 1u) << c.name;
         EXPECT_TRUE(testing_support::RectNear({quads[0].min, quads[0].max}, c.rect)) << c.name;
-        EXPECT_TRUE(testing_support::RectNear({quads[0].uvMin, quads[0].uvMax}, {c.uvMin, c.uvMax}, 1e-5f)) << c.name;
+        EXPECT_TRUE(testing_support::RectNear({quads[0].uvMin, quads[0].uvMax}, {c.uvMin, c.uvMax}, 1e-5f))
+            << c.name;
     }
 }
 
 TEST_F(UiDrawTest, NothingFilledDrawsNothingAndASimpleImageIgnoresTheFill) {
-    image.type = Image::Type::Filled;
+    image.imageType = Image::Type::Filled;
     image.fillAmount = 0.0f;
     EXPECT_TRUE(Quads().empty());
-    image.type = Image::Type::Simple;
+    image.imageType = Image::Type::Simple;
     ASSERT_EQ(Quads().size(), 1u);
     EXPECT_TRUE(testing_support::RectNear({Quads()[0].min, Quads()[0].max}, kImage));
 }
@@ -89,14 +111,32 @@ TEST_F(UiDrawTest, RadialFillCoversTheWedgeFromItsOrigin) {
     const glm::vec2 topRight = c + glm::vec2(100, 50), topLeft = c + glm::vec2(-100, 50);
     const glm::vec2 bottomRight = c + glm::vec2(100, -50), bottomLeft = c + glm::vec2(-100, -50);
     const Case cases[] = {
-        {"half clockwise from the top", Image::kRadialTop, true, 0.5f, {topRight, bottomRight}, {topLeft, bottomLeft}},
-        {"quarter clockwise from the top", Image::kRadialTop, true, 0.25f, {topRight}, {topLeft, bottomLeft, bottomRight}},
-        {"three quarters anticlockwise from the bottom", Image::kRadialBottom, false, 0.75f,
-         {bottomRight, topRight, topLeft}, {bottomLeft}},
-        {"half anticlockwise from the right", Image::kRadialRight, false, 0.5f, {topRight, topLeft},
+        {"half clockwise from the top",
+         Image::kRadialTop,
+         true,
+         0.5f,
+         {topRight, bottomRight},
+         {topLeft, bottomLeft}},
+        {"quarter clockwise from the top",
+         Image::kRadialTop,
+         true,
+         0.25f,
+         {topRight},
+         {topLeft, bottomLeft, bottomRight}},
+        {"three quarters anticlockwise from the bottom",
+         Image::kRadialBottom,
+         false,
+         0.75f,
+         {bottomRight, topRight, topLeft},
+         {bottomLeft}},
+        {"half anticlockwise from the right",
+         Image::kRadialRight,
+         false,
+         0.5f,
+         {topRight, topLeft},
          {bottomLeft, bottomRight}},
     };
-    image.type = Image::Type::Filled;
+    image.imageType = Image::Type::Filled;
     image.fillMethod = Image::FillMethod::Radial360;
     for (const Case& k : cases) {
         image.fillOrigin = k.origin;
@@ -104,10 +144,14 @@ TEST_F(UiDrawTest, RadialFillCoversTheWedgeFromItsOrigin) {
         image.fillAmount = k.amount;
         const std::vector<UiQuad>& quads = Quads();
         auto covers = [&](glm::vec2 p) {
-            return std::any_of(quads.begin(), quads.end(), [&](const UiQuad& q) { return UiRect{q.min, q.max}.Contains(p); });
+            return std::any_of(quads.begin(), quads.end(), [&](const UiQuad& q) {
+                return UiRect{q.min, q.max}.Contains(p);
+            });
         };
-        for (glm::vec2 p : k.covered) EXPECT_TRUE(covers(p)) << k.name << " at " << p.x - c.x << ", " << p.y - c.y;
-        for (glm::vec2 p : k.empty) EXPECT_FALSE(covers(p)) << k.name << " at " << p.x - c.x << ", " << p.y - c.y;
+        for (glm::vec2 p : k.covered)
+            EXPECT_TRUE(covers(p)) << k.name << " at " << p.x - c.x << ", " << p.y - c.y;
+        for (glm::vec2 p : k.empty)
+            EXPECT_FALSE(covers(p)) << k.name << " at " << p.x - c.x << ", " << p.y - c.y;
         // The wedge of a rectangle from its centre: its share of the area is the fill for half and
         // quarter turns that start on an axis.
         EXPECT_NEAR(Area(quads) / (400.0f * 200.0f), k.amount, 0.01f) << k.name;
@@ -157,7 +201,7 @@ TEST_F(UiDrawTest, AScrollViewClipsWhatIsInsideIt) {
 }
 
 TEST_F(UiDrawTest, TweensDriveFillAlphaAndPosition) {
-    image.type = Image::Type::Filled;
+    image.imageType = Image::Type::Filled;
     auto& group = canvas.AddComponent<engine::CanvasGroup>();
     auto& rect = *image.GetComponent<engine::RectTransform>();
     engine::UiTweens::FillAmount(engine.tweens, image, 0.25f, 0.5f);
@@ -174,4 +218,31 @@ TEST_F(UiDrawTest, TweensDriveFillAlphaAndPosition) {
     image.gameObject().scene().Destroy(image.gameObject());
     Frames(5);
     EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
+}
+
+// A canvas in the scene is seen through its camera: 100 units at a canvas scale of 0.01 is one
+// world unit, ten units ahead of a 60-degree camera: 2688 / (2 × 10 × tan 30°) = 232.8 pixels.
+TEST_F(UiDrawTest, AWorldCanvasIsProjectedThroughItsCamera) {
+    auto& camera = Make("Camera").AddComponent<engine::Camera>();
+    engine::GameObject& world = MakeCanvas("World");
+    auto& worldCanvas = *world.GetComponent<engine::Canvas>();
+    worldCanvas.renderMode = engine::RenderMode::WorldSpace;
+    world.transform().SetPosition({0, 0, 10});
+    world.transform().SetLocalScale(glm::vec3(0.01f));
+    world.GetComponent<engine::RectTransform>()->sizeDelta = {400, 200};
+    Image& marker = MakeImage("Marker", world, {100, 0}, {100, 100});
+    image.gameObject().SetActive(false);
+
+    EXPECT_TRUE(Quads().empty()) << "no camera, nothing to see it through";
+    worldCanvas.worldCamera = &camera;
+    ASSERT_EQ(Quads().size(), 1u);
+    UiRect shown{Quads()[0].min, Quads()[0].max};
+    EXPECT_NEAR(shown.width(), 232.8f, 0.5f);
+    EXPECT_NEAR(shown.height(), 232.8f, 0.5f);
+    EXPECT_NEAR(shown.center().x, 624.0f + 232.8f, 0.5f);  // canvas right is screen right
+    EXPECT_NEAR(shown.center().y, 1344.0f, 0.5f);
+    // Its elements take ray casts where they are seen.
+    auto hits = engine.ui.Raycast(shown.center());
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic.Get(), &marker);
 }

@@ -26,8 +26,8 @@ class UiFixture : public SceneFixture {
 public:  // table cases build extra elements through these
     UiFixture() { engine.resources.SetContentRoot(std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content"); }
 
-    engine::GameObject& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0, float match = 0.5f,
-                                   engine::GameObject* parent = nullptr) {
+    engine::GameObject& MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0,
+                                   float match = 0.5f, engine::GameObject* parent = nullptr) {
         engine::GameObject& o = Make(name, parent);
         o.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
         o.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = match;
@@ -47,7 +47,8 @@ public:  // table cases build extra elements through these
     // An image of `size` whose centre is at `position` from the parent's centre.
     engine::Image& MakeImage(const std::string& name, engine::GameObject& parent, glm::vec2 position,
                              glm::vec2 size) {
-        engine::RectTransform& r = MakeRect(name, parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size});
+        engine::RectTransform& r =
+            MakeRect(name, parent, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size});
         return r.gameObject().AddComponent<engine::Image>();
     }
 
@@ -58,7 +59,7 @@ public:  // table cases build extra elements through these
 
     void SetScreen(int width, int height) { engine.platform.SetScreenSize(width, height); }
 
-    // Screen point of a position given in canvas units, at the reference resolution (scale 1).
+    // The screen centre at the reference resolution.
     static glm::vec2 Centre() { return {624.0f, 1344.0f}; }
 };
 
@@ -68,9 +69,10 @@ inline ::testing::AssertionResult RectNear(const engine::UiRect& actual, const e
     glm::vec2 dMin = glm::abs(actual.min - expected.min), dMax = glm::abs(actual.max - expected.max);
     if (dMin.x <= tolerance && dMin.y <= tolerance && dMax.x <= tolerance && dMax.y <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rect (" << actual.min.x << ", " << actual.min.y << ")-(" << actual.max.x
-                                         << ", " << actual.max.y << "), expected (" << expected.min.x << ", "
-                                         << expected.min.y << ")-(" << expected.max.x << ", " << expected.max.y << ")";
+    return ::testing::AssertionFailure()
+           << "rect (" << actual.min.x << ", " << actual.min.y << ")-(" << actual.max.x << ", "
+           << actual.max.y << "), expected (" << expected.min.x << ", " << expected.min.y << ")-("
+           << expected.max.x << ", " << expected.max.y << ")";
 }
 
 }  // namespace testing_support

@@ -77,17 +77,23 @@ TEST_F(UiPointerTest, AClickFiresOnReleaseOverTheButtonThatTookThePress) {
          0,
          0},
         {"a label inside A takes the press for A",
-         [](UiPointerTest& t) { t.MakeImage("Label", t.a->gameObject(), {0, 0}, {50, 50}); },
+         [](UiPointerTest& t) {
+             t.MakeImage("Label", t.a->gameObject(), {0, 0}, {50, 50});
+         },
          {kOnA},
          1,
          0},
         {"a picture over A blocks it",
-         [](UiPointerTest& t) { t.MakeImage("Cover", *t.panel, {-300, 0}, {50, 50}); },
+         [](UiPointerTest& t) {
+             t.MakeImage("Cover", *t.panel, {-300, 0}, {50, 50});
+         },
          {kOnA},
          0,
          0},
         {"a picture over A that lets rays through",
-         [](UiPointerTest& t) { t.MakeImage("Cover", *t.panel, {-300, 0}, {50, 50}).raycastTarget = false; },
+         [](UiPointerTest& t) {
+             t.MakeImage("Cover", *t.panel, {-300, 0}, {50, 50}).raycastTarget = false;
+         },
          {kOnA},
          1,
          0},
@@ -166,7 +172,8 @@ protected:
     // A 400-wide slider at the centre on its background, whose fill stretches over its area.
     SliderTest() {
         GameObject& canvas = MakeCanvas();
-        RectTransform& rect = MakeRect("Slider", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
+        RectTransform& rect =
+            MakeRect("Slider", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
         rect.gameObject().AddComponent<engine::Image>();
         slider = &rect.gameObject().AddComponent<engine::Slider>();
         fill = &MakeRect("Fill", rect.gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
@@ -189,7 +196,8 @@ TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer) {
     engine.input.scripted.Move(At(1.5f));  // past the end
     engine.input.scripted.Release();
     Frames(5);
-    EXPECT_THAT(changes, testing::ElementsAre(testing::FloatNear(0.25f, 1e-4f), testing::FloatNear(0.5f, 1e-4f), 1.0f));
+    EXPECT_THAT(changes, testing::ElementsAre(testing::FloatNear(0.25f, 1e-4f),
+                                              testing::FloatNear(0.5f, 1e-4f), 1.0f));
     engine.ui.Layout();
     EXPECT_EQ(fill->anchorMax.x, 1.0f);
     EXPECT_NEAR(fill->screenRect().width(), 400.0f, 1e-3f);
@@ -247,7 +255,9 @@ protected:
         engine.input.scripted.Release();
         Frames(4);
     }
-    RectTransform& Slot(int i) { return *engine.scene.Find("Slot" + std::to_string(i))->GetComponent<RectTransform>(); }
+    RectTransform& Slot(int i) {
+        return *engine.scene.Find("Slot" + std::to_string(i))->GetComponent<RectTransform>();
+    }
 
     engine::ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;

@@ -32,7 +32,8 @@ public:  // the cases' set-up functions reach the tree
 
     std::vector<std::string> NamesAt(glm::vec2 point) {
         std::vector<std::string> names;
-        for (const engine::UiRaycastHit& hit : engine.ui.Raycast(point)) names.push_back(hit.gameObject->name());
+        for (const engine::UiRaycastHit& hit : engine.ui.Raycast(point))
+            names.push_back(hit.gameObject->name());
         return names;
     }
 
@@ -53,14 +54,18 @@ TEST_F(UiRaycastTest, ListsTopMostFirstAndSkipsWhatMayNotStopARay) {
     };
     const Case cases[] = {
         {"all of them", [](UiRaycastTest&) {}, {"B", "Label", "A", "Back"}},
-        {"inactive object", [](UiRaycastTest& t) { t.b->gameObject().SetActive(false); }, {"Label", "A", "Back"}},
+        {"inactive object",
+         [](UiRaycastTest& t) { t.b->gameObject().SetActive(false); },
+         {"Label", "A", "Back"}},
         {"inactive parent hides its child",
          [](UiRaycastTest& t) { t.a->gameObject().SetActive(false); },
          {"B", "Back"}},
         {"disabled image", [](UiRaycastTest& t) { t.b->SetEnabled(false); }, {"Label", "A", "Back"}},
         {"raycastTarget off", [](UiRaycastTest& t) { t.label->raycastTarget = false; }, {"B", "A", "Back"}},
         {"group letting rays through",
-         [](UiRaycastTest& t) { t.a->gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false; },
+         [](UiRaycastTest& t) {
+             t.a->gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+         },
          {"B", "Back"}},
         {"transparent group still blocks",
          [](UiRaycastTest& t) { t.a->gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f; },
@@ -108,7 +113,8 @@ TEST_F(UiRaycastTest, AScrollViewClipsWhatLiesOutsideIt) {
     engine::RectTransform& view = MakeRect("View", *canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {300, 300}});
     view.gameObject().AddComponent<engine::ScrollRect>();
     // An item that sticks out of the view's top edge.
-    engine::RectTransform& item = MakeRect("Item", view.gameObject(), {{0, 0}, {0, 0}, {0, 0}, {0, 200}, {300, 200}});
+    engine::RectTransform& item =
+        MakeRect("Item", view.gameObject(), {{0, 0}, {0, 0}, {0, 0}, {0, 200}, {300, 200}});
     item.gameObject().AddComponent<Image>();
     EXPECT_THAT(NamesAt({150, 250}), ElementsAre("Item", "Back"));
     EXPECT_THAT(NamesAt({150, 350}), ElementsAre("Back"));

@@ -1,0 +1,92 @@
+// The autoplay bot: plays through the touches a player would make, queued on the engine's scripted
+// input source. At home it clicks the play button; in a fight it taps once to start it, then aims
+// and releases dashes at the enemies (or steers towards them, or plants bumpers) from where it sees
+// the spinners on the arena and on the screen.
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Random.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Zolva {
+class Combat;
+class Spinner;
+}  // namespace Zolva
+
+namespace app {
+
+// How the bot plays; the defaults are a steady player with a human reaction time.
+struct BotTuning {
+    int reactionFrames = 9;     // frames between the end of one touch and the next, at least
+    int reactionJitter = 8;     // up to this many frames more, drawn per touch
+    int chargeFrames = 4;       // a dash is held this long (charging throws the player harder)
+    int steerFrames = 90;       // a steering touch lasts this long before the finger lifts
+    float dangerRatio = 0.62f;  // beyond this share of the arena radius the bot heads back in
+    float safeRatio = 0.8f;     // a dash that misses must stop inside this share of the radius
+    float slopeDecel = 3.0f;    // rough pull of the bowl back to the centre, units / s^2
+    float minDashSpeed = 5.0f;  // units / s
+    float maxDashSpeed = 15.0f;
+    float leadSeconds = 0.15f;  // aim where the target will be this much later
+    float steerOffsetPixels = 120.0f;
+};
+
+class Bot {
+public:
+    Bot(engine::Engine& engine, uint32_t seed, BotTuning tuning = {});
+
+    // Called after every frame: reads the scene and queues the touch of the next frame.
+    void Think();
+
+    // Levels the bot had to start without a play button (a scene without the home menu).
+    int directStarts() const { return _directStarts; }
+
+private:
+    enum class TipKind { Other, Dash, Steer, Bumper };
+
+    // Where the player should go now: a unit direction on the ground and a speed.
+    struct Plan {
+        glm::vec3 direction{0.0f};
+        float speed = 0.0f;
+    };
+
+    void _ThinkHome();
+    void _ThinkFight(Zolva::Combat& combat);
+    void _TouchStep(Zolva::Spinner& player, Zolva::Combat& combat);
+    Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat) const;
+    Zolva::Spinner* _PickTarget(const glm::vec3& playerPos, Zolva::Combat& combat) const;
+    // The highest speed a dash along `direction` may have and still stop inside the safe radius.
+    float _SafeSpeed(const glm::vec3& from, const glm::vec3& direction) const;
+    // The finger's offset from the touch's start for a plan with this tip.
+    glm::vec2 _Offset(const Plan& plan, Zolva::Spinner& player, TipKind tip) const;
+    static TipKind _TipOf(Zolva::Spinner& player);
+
+    // Where a touch starts: the player's spinner on screen, away from the UI's controls.
+    glm::vec2 _TouchPoint(const glm::vec3& world) const;
+    bool _IsOverControl(glm::vec2 screenPoint) const;
+    glm::vec2 _ScreenSize() const;
+    glm::vec3 _ArenaCenter() const;
+    float _ArenaRadius() const;
+
+    void _Press(glm::vec2 at);
+    void _Move(glm::vec2 offset);
+    void _Release();
+    void _Rest();
+
+    engine::Engine& _engine;
+    BotTuning _tuning;
+    engine::Random _random;  // the bot's own draws leave the game's sequence untouched
+    bool _down = false;
+    glm::vec2 _anchor{0.0f};  // where the current touch started, screen pixels
+    int _held = 0;            // frames the current touch has been down
+    int _holdFor = 0;         // frames it stays down
+    int _wait = 0;            // frames before the next touch
+    int _directStarts = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,216 @@
+#include "app/LevelRunner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/Bot.h"
+#include "app/SceneLoader.h"
+#include "app/StateDump.h"
+#include "combat/Combat.h"
+#include "combat/Map.h"
+#include "data/DataManager.h"
+#include "engine/app/Engine.h"
+#include "framework/GameManager.h"
+#include "spinner/Spinner.h"
+
+namespace app {
+
+namespace {
+
+using Zolva::Game;
+using Zolva::ZolvaBehaviour;
+
+Zolva::Combat* CombatOf(Game& game) {
+    return game.gManager != nullptr ? game.gManager->cManager.Get() : nullptr;
+}
+
+// The fight's enemies, and those defeated, from the combat controller's folder.
+void CountEnemies(LevelResult& result) {
+    Game* game = ZolvaBehaviour::GAME.Get();
+    Zolva::Combat* combat = game ? CombatOf(*game) : nullptr;
+    result.enemies = result.enemiesDown = 0;
+    if (!combat || combat->_SpinnerFolder == nullptr) return;
+    for (engine::Transform* child : combat->_SpinnerFolder->children()) {
+        auto* spinner = child->gameObject().GetComponent<Zolva::Spinner>();
+        if (!spinner) continue;
+        ++result.enemies;
+        if (spinner->state == Zolva::Spinner::State::Defeat) ++result.enemiesDown;
+    }
+}
+
+// Queues the steps of a script file; false (logged) when it cannot be read or has errors.
+bool QueueScriptFile(engine::Engine& engine, const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        engine.log.Error("LevelRunner : cannot read the input script " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine.input.scripted.LoadScript(text.str(), path);
+}
+
+}  // namespace
+
+const char* ToString(LevelResult::Outcome outcome) {
+    switch (outcome) {
+        case LevelResult::Outcome::Win:
+            return "win";
+        case LevelResult::Outcome::Lose:
+            return "lose";
+        case LevelResult::Outcome::Left:
+            return "left";
+    }
+    return "?";
+}
+
+bool LevelRunner::Attach() {
+    Game* game = ZolvaBehaviour::GAME.Get();
+    if (!game) {
+        _engine.log.Error("LevelRunner : Attach found no Game in the scene; no level can be played");
+        return false;
+    }
+    game->onStateChange.AddListener(*this, [this](Game::States state) { _OnStateChange(state); });
+    _firstLevel = StoredLevel();
+    _homeSince = _engine.time.time;
+    return true;
+}
+
+int StoredLevel() {
+    Zolva::DataManager* data = ZolvaBehaviour::DATAMANAGER.Get();
+    return data ? data->GetLevel() : 0;
+}
+
+bool LevelRunner::Run(const RunLimits& limits, Bot* bot, std::ostream* lines) {
+    _lines = lines;
+    const float dt = _engine.config().headlessDeltaTime;
+    for (long frame = 0; _engine.IsRunning(); ++frame) {
+        if (limits.levels > 0 && static_cast<int>(_results.size()) >= limits.levels) break;
+        if (limits.frames >= 0 && frame >= limits.frames) break;
+        if (limits.untilScriptDone && frame > 0 && _engine.input.scripted.IsIdle()) break;
+        if (!_Watch(limits)) return false;
+        _engine.Tick(dt);
+        if (bot) bot->Think();
+    }
+    return true;
+}
+
+bool LevelRunner::_Watch(const RunLimits& limits) {
+    Game* game = ZolvaBehaviour::GAME.Get();
+    if (!game) return true;
+    double now = _engine.time.time;
+    if (_inLevel && now - _levelStart > limits.levelSeconds) {
+        _engine.log.Warning("LevelRunner : level " + std::to_string(_current.level) + " lasted more than " +
+                            std::to_string(static_cast<int>(limits.levelSeconds)) +
+                            " s of game time; it is abandoned");
+        game->SetState(Game::States::Home);
+        return true;
+    }
+    // Only a run that is meant to play levels can be stuck at home.
+    if (!_inLevel && limits.levels > 0 && now - _homeSince > limits.homeSeconds) {
+        _engine.log.Error("LevelRunner : no level started in " +
+                          std::to_string(static_cast<int>(limits.homeSeconds)) +
+                          " s of game time at home; the run stops");
+        return false;
+    }
+    return true;
+}
+
+std::optional<LevelResult> LevelRunner::Ongoing() const {
+    if (!_inLevel) return std::nullopt;
+    LevelResult ongoing = _current;
+    ongoing.gameSeconds = _engine.time.time - _levelStart;
+    CountEnemies(ongoing);
+    return ongoing;
+}
+
+void LevelRunner::_OnStateChange(Game::States state) {
+    switch (state) {
+        case Game::States::Playing:
+            _Begin();
+            break;
+        case Game::States::Win:
+            _Finish(LevelResult::Outcome::Win);
+            break;
+        case Game::States::Lose:
+            _Finish(LevelResult::Outcome::Lose);
+            break;
+        case Game::States::Home:
+            // A fight left without a result (the back button).
+            if (_inLevel) _Finish(LevelResult::Outcome::Left);
+            _homeSince = _engine.time.time;
+            break;
+        default:
+            break;
+    }
+}
+
+void LevelRunner::_Begin() {
+    _current = LevelResult{};
+    _current.level = StoredLevel();
+    Game* game = ZolvaBehaviour::GAME.Get();
+    if (game && game->map() != nullptr) _current.map = game->map()->gameObject().name();
+    _levelStart = _engine.time.time;
+    _inLevel = true;
+}
+
+// Heard before the state's entry work: the fight's enemies are still in their folder.
+void LevelRunner::_Finish(LevelResult::Outcome outcome) {
+    if (!_inLevel) return;
+    _inLevel = false;
+    _current.outcome = outcome;
+    _current.gameSeconds = _engine.time.time - _levelStart;
+    CountEnemies(_current);
+    _results.push_back(_current);
+    if (_lines) *_lines << FormatLine(_current) << std::endl;
+}
+
+std::string LevelRunner::FormatLine(const LevelResult& r) {
+    char line[160];
+    std::snprintf(line, sizeof(line), "level %d  map %s  result %s  enemies down %d/%d  game time %.2f s",
+                  r.level, r.map.empty() ? "-" : r.map.c_str(), ToString(r.outcome), r.enemiesDown, r.enemies,
+                  r.gameSeconds);
+    return line;
+}
+
+std::string LevelRunner::FormatSummary() const {
+    int wins = 0, losses = 0;
+    double seconds = 0.0;
+    for (const LevelResult& r : _results) {
+        wins += r.outcome == LevelResult::Outcome::Win;
+        losses += r.outcome == LevelResult::Outcome::Lose;
+        seconds += r.gameSeconds;
+    }
+    char line[200];
+    std::snprintf(
+        line, sizeof(line),
+        "summary: %zu levels played, %d won, %d lost, %zu left; level %d -> %d; %.2f s of game time",
+        _results.size(), wins, losses, _results.size() - wins - losses, _firstLevel, StoredLevel(), seconds);
+    return line;
+}
+
+int RunHeadlessJob(engine::Engine& engine, const Options& options) {
+    if (!LoadScene(engine)) return 1;
+    bool scripted = !options.script.empty();
+    if (scripted && !QueueScriptFile(engine, options.script)) return 1;
+    bool playsLevels = options.autoplay || options.levels > 0;
+    LevelRunner runner(engine);
+    if (!runner.Attach() && (playsLevels || scripted)) return 1;
+    std::unique_ptr<Bot> bot = options.autoplay ? std::make_unique<Bot>(engine, options.seed) : nullptr;
+    RunLimits limits;
+    limits.frames = options.frames;
+    // The bot plays one level unless told how many; a script alone runs until it has played.
+    limits.levels = options.levels > 0 ? options.levels : (options.autoplay ? 1 : 0);
+    limits.untilScriptDone = scripted && !playsLevels && options.frames < 0;
+    bool ok = runner.Run(limits, bot.get(), playsLevels || scripted ? &std::cout : nullptr);
+    if (playsLevels) std::cout << runner.FormatSummary() << std::endl;
+    if (!options.dumpState.empty() && !WriteStateDump(engine, &runner, options.dumpState)) ok = false;
+    engine.Shutdown();
+    return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "app/SceneLoader.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "engine/resources/JsonTemplate.h"
+
+namespace app {
+
+engine::GameObject* LoadScene(engine::Engine& engine, const std::string& name) {
+    std::string shown = "scenes/" + name + ".json";
+    if (!engine::Resources::IsSafePath(name)) {
+        engine.log.Error("SceneLoader : refused unsafe scene name '" + name + "'");
+        return nullptr;
+    }
+    std::ifstream in(engine.resources.contentRoot() / shown);
+    if (!in) {
+        engine.log.Error("SceneLoader : no scene file " + shown + " under " +
+                         engine.resources.contentRoot().string());
+        return nullptr;
+    }
+    nlohmann::json tree = nlohmann::json::parse(in, nullptr, false);
+    if (tree.is_discarded() || !tree.is_object()) {
+        engine.log.Error("SceneLoader : " + shown + " is not a JSON object tree");
+        return nullptr;
+    }
+    // The template is only needed while the scene is built; its path names the file in messages.
+    engine::JsonTemplate scene(engine.resources, "scenes/" + name, std::move(tree));
+    return engine.scene.LoadRoot(scene);
+}
+
+}  // namespace app

@@ -1,0 +1,105 @@
+#include "app/StateDump.h"
+
+#include <climits>
+#include <fstream>
+
+#include "app/LevelRunner.h"
+#include "combat/Combat.h"
+#include "engine/app/Engine.h"
+#include "engine/scene/JsonReflector.h"
+#include "framework/Game.h"
+#include "framework/GameManager.h"
+#include "spinner/Spinner.h"
+
+namespace app {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Zolva::ZolvaBehaviour;
+
+// A key holds an int, a float or a string; reading it as another kind gives the default back,
+// so two different defaults tell whether the key holds that kind.
+Json StoredValue(engine::PreferenceStore& store, const std::string& key) {
+    const std::string noText = "\x01";
+    std::string text = store.GetString(key, noText);
+    if (text != noText) return text;
+    int i = store.GetInt(key, INT_MIN);
+    if (i != INT_MIN || store.GetInt(key, INT_MAX) != INT_MAX) return i;
+    float f = store.GetFloat(key, -1.0f);
+    if (f != -1.0f || store.GetFloat(key, 1.0f) != 1.0f) return engine::ShortestDouble(f);
+    return nullptr;
+}
+
+Json StoreDump(engine::PreferenceStore& store) {
+    Json keys = Json::object();
+    for (const std::string& key : store.Keys()) keys[key] = StoredValue(store, key);
+    return keys;
+}
+
+Json LevelJson(const LevelResult& r) {
+    return Json{{"level", r.level},
+                {"map", r.map},
+                {"result", ToString(r.outcome)},
+                {"enemiesDown", r.enemiesDown},
+                {"enemies", r.enemies},
+                {"gameSeconds", r.gameSeconds}};
+}
+
+// What the combat controller holds of its last fight: state, board, and each enemy still listed.
+Json CombatJson(Zolva::Combat& combat) {
+    Json enemies = Json::array();
+    if (combat._SpinnerFolder != nullptr)
+        for (engine::Transform* child : combat._SpinnerFolder->children())
+            if (auto* s = child->gameObject().GetComponent<Zolva::Spinner>())
+                enemies.push_back(
+                    {{"name", child->gameObject().name()}, {"tier", s->tier}, {"state", ToString(s->state)}});
+    return Json{{"combatState", ToString(combat.state)},
+                {"place", combat.lastBoardPlace},
+                {"stamps", combat.lastBoardStamps},
+                {"enemiesListed", std::move(enemies)}};
+}
+
+// The level being played, else the last one with its result; null before any level.
+Json LastFight(const LevelRunner* runner, Zolva::Combat* combat) {
+    if (!runner) return nullptr;
+    std::optional<LevelResult> ongoing = runner->Ongoing();
+    if (!ongoing && runner->results().empty()) return nullptr;
+    Json fight = LevelJson(ongoing ? *ongoing : runner->results().back());
+    if (ongoing) fight["result"] = "playing";
+    if (combat) fight.update(CombatJson(*combat));
+    return fight;
+}
+
+}  // namespace
+
+Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
+    Zolva::Game* game = ZolvaBehaviour::GAME.Get();
+    Zolva::GameManager* manager = game ? game->gManager.Get() : nullptr;
+    Zolva::Combat* combat = manager ? manager->cManager.Get() : nullptr;
+    Json dump;
+    dump["level"] = StoredLevel();
+    dump["state"] = game ? ToString(game->state()) : "None";
+    dump["subState"] = manager ? ToString(manager->state) : "None";
+    dump["frames"] = engine.time.frameCount;
+    dump["gameSeconds"] = engine.time.time;
+    dump["store"] = StoreDump(engine.prefs());
+    dump["lastFight"] = LastFight(runner, combat);
+    Json levels = Json::array();
+    if (runner)
+        for (const LevelResult& r : runner->results()) levels.push_back(LevelJson(r));
+    dump["levels"] = std::move(levels);
+    return dump;
+}
+
+bool WriteStateDump(engine::Engine& engine, const LevelRunner* runner, const std::string& path) {
+    std::ofstream out(path);
+    if (out) out << BuildStateDump(engine, runner).dump(2) << "\n";
+    if (!out) {
+        engine.log.Error("StateDump : could not write the state dump to " + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

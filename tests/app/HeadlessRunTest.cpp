@@ -1,0 +1,151 @@
+// The program's headless main job, run as a subprocess from a fresh data folder: the autoplay
+// lines and summary, the same lines for the same seed, the state dump's shape, and a bad script.
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout
+};
+
+// A fresh folder under the system's temporary folder, removed with the fixture.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() /
+               ("spinforge_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Runs the program with `args`; stderr goes to a file in the folder.
+    Outcome Run(const std::string& args) const {
+        std::string command = std::string("'") + SPINFORGE_BINARY + "' --content '" + SPINFORGE_SOURCE_DIR +
+                              "/content' " + args + " 2>'" + (root / "stderr.txt").string() + "'";
+        Outcome out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return out;
+        std::array<char, 512> buffer;
+        std::string text;
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) text += buffer.data();
+        int status = ::pclose(pipe);
+        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
+        return out;
+    }
+
+    std::string DataDir(const std::string& name) const { return "'" + (root / name).string() + "'"; }
+
+    std::string Stderr() const {
+        std::ifstream in(root / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path root;
+};
+
+const std::regex kLevelLine(
+    R"(level (\d+)  map (\S+)  result (win|lose|left)  enemies down (\d+)/(\d+)  game time (\d+\.\d\d) s)");
+
+TEST_F(HeadlessRunTest, AutoplayPrintsALinePerLevelAndASummaryTheSameForTheSameSeed) {
+    const std::string args = "--headless --autoplay --levels 2 --seed 1 --data-dir ";
+    Outcome first = Run(args + DataDir("a"));
+    ASSERT_EQ(first.exitCode, 0) << Stderr();
+    ASSERT_EQ(first.lines.size(), 3u);
+    std::smatch m;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(std::regex_match(first.lines[i], m, kLevelLine)) << first.lines[i];
+    EXPECT_THAT(first.lines[2], testing::StartsWith("summary: 2 levels played, "));
+
+    Outcome second = Run(args + DataDir("b"));
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.lines, first.lines);
+}
+
+TEST_F(HeadlessRunTest, TheStateDumpHoldsTheLevelTheStoreAndTheLastFight) {
+    fs::path dump = root / "state.json";
+    Outcome run = Run("--headless --autoplay --levels 2 --seed 2 --data-dir " + DataDir("d") +
+                      " --dump-state '" + dump.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << Stderr();
+    std::ifstream in(dump);
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+
+    ASSERT_TRUE(state["levels"].is_array());
+    ASSERT_EQ(state["levels"].size(), 2u);
+    int wins = 0;
+    for (const auto& level : state["levels"]) wins += level["result"] == "win";
+    EXPECT_EQ(state["level"], 1 + wins);
+    EXPECT_EQ(state["state"], "Home");
+
+    // The store's level key (no prefix, version 1) holds the same level.
+    ASSERT_TRUE(state["store"].is_object());
+    EXPECT_EQ(state["store"]["LEVEL1"], state["level"]) << state["store"].dump();
+
+    const nlohmann::json& fight = state["lastFight"];
+    ASSERT_TRUE(fight.is_object());
+    EXPECT_EQ(fight["level"], state["levels"][1]["level"]);
+    EXPECT_EQ(fight["result"], state["levels"][1]["result"]);
+    for (const char* field :
+         {"map", "enemiesDown", "enemies", "gameSeconds", "combatState", "place", "stamps"})
+        EXPECT_TRUE(fight.contains(field)) << field;
+    EXPECT_LE(fight["enemiesDown"].get<int>(), fight["enemies"].get<int>());
+
+    // The printed lines tell the same levels.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run.lines[1], m, kLevelLine));
+    EXPECT_EQ(std::stoi(m[1]), fight["level"].get<int>());
+    EXPECT_EQ(m[2].str(), fight["map"].get<std::string>());
+}
+
+TEST_F(HeadlessRunTest, AScriptWithABadLineIsRefusedBeforeAnyFrame) {
+    fs::path script = root / "bad.txt";
+    std::ofstream(script) << "press 10 10\nhold soon\nrelease\n";
+    Outcome run = Run("--headless --script '" + script.string() + "' --data-dir " + DataDir("s"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(Stderr(), testing::HasSubstr("line 2"));
+}
+
+TEST_F(HeadlessRunTest, AScriptPlaysToItsEndAndTheDumpShowsWhereItLeftTheGame) {
+    fs::path script = root / "play.txt";
+    std::ofstream(script)
+        << "click MainCanvas/MenuHome/ButtonPlay\n# the next touch starts the fight\ntap 624 1000\n"
+           "wait 0.5\n";
+    fs::path dump = root / "state.json";
+    Outcome run = Run("--headless --script '" + script.string() + "' --data-dir " + DataDir("p") +
+                      " --dump-state '" + dump.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << Stderr();
+    std::ifstream in(dump);
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["state"], "Playing");
+    EXPECT_EQ(state["subState"], "Combat");
+    // The fight is still on: the dump shows it as it stands.
+    const nlohmann::json& fight = state["lastFight"];
+    EXPECT_EQ(fight["result"], "playing");
+    EXPECT_EQ(fight["level"], 1);
+    EXPECT_EQ(fight["combatState"], "Fight");
+    EXPECT_EQ(fight["enemiesDown"], 0);
+    EXPECT_TRUE(run.lines.empty());
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The game state machine on the real scene: start-up into Home and the garage, the transitions
+// of a level (Win and Lose falling through to Home in the same call), the level-up reward and its
+// draw, the map kept after a loss and changed after a win, and the back button during a fight.
+#include <gmock/gmock.h>
+
+#include "framework/MainSceneFixture.h"
+#include "framework/MenuGame.h"
+#include "framework/MenuHome.h"
+#include "framework/MenuLose.h"
+#include "framework/MenuWin.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using Zolva::Game;
+using Zolva::StateCombat;
+using Zolva::SubState;
+using States = Zolva::Game::States;
+
+namespace {
+
+class GameFlowTest : public testing_support::MainSceneFixture {
+protected:
+    void RecordStates() {
+        game().onStateChange.AddListener([this](States s) { states.push_back(s); });
+    }
+    bool Visible(const engine::Ref<Zolva::AMenu>& menu) const {
+        return menu != nullptr && menu->gameObject().activeInHierarchy();
+    }
+    std::vector<bool> MenusVisible() const {
+        return {Visible(game().menuHome), Visible(game().menuGame), Visible(game().menuLose),
+                Visible(game().menuWin)};
+    }
+    bool HubSawGameStart() const { return Zolva::ZolvaBehaviour::ZOLVAMANAGER->HasGameStarted; }
+
+    std::vector<States> states;
+};
+
+TEST_F(GameFlowTest, StartUpEntersHomeWithTheGarageAndOnlyTheHomeMenu) {
+    Load();
+    EXPECT_EQ(engine.log.Count("GameManager : SetSubState(Garage) previous state was : None"), 1);
+    EXPECT_EQ(game().state(), States::Home);
+    EXPECT_EQ(gameManager().state, SubState::Garage);
+    ASSERT_NE(game().map(), nullptr);
+    EXPECT_EQ(map().gameObject().transform().parent(), &game().transform())
+        << "the arena is built under Game";
+    EXPECT_THAT(MenusVisible(), ElementsAre(true, false, false, false));
+}
+
+TEST_F(GameFlowTest, TransitionsOfALevel) {
+    struct Case {
+        const char* name;
+        void (*act)(Game&);
+        std::vector<States> events;  // after Playing was entered
+        int levelGain;
+        bool hubStillInGame;  // OnGameFinished not called
+    };
+    const Case cases[] = {
+        {"win", [](Game& g) { g.Win(); }, {States::Win, States::Home}, 1, false},
+        {"lose", [](Game& g) { g.Lose(); }, {States::Lose, States::Home}, 0, false},
+        {"win twice",
+         [](Game& g) {
+             g.Win();
+             g.Win();
+         },
+         {States::Win, States::Home},
+         1,
+         false},
+        {"back button", [](Game& g) { g.SetState(States::Home); }, {States::Home}, 0, true},
+        {"same state", [](Game& g) { g.SetState(States::Playing); }, {}, 0, true},
+    };
+    Load();
+    RecordStates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game().SetState(States::Playing);
+        EXPECT_EQ(gameManager().state, SubState::Combat);
+        EXPECT_EQ(combat().state, StateCombat::WaitForInput);
+        EXPECT_THAT(MenusVisible(), ElementsAre(false, true, false, false));
+        EXPECT_TRUE(HubSawGameStart());
+        states.clear();
+        int before = level();
+        c.act(game());
+        EXPECT_THAT(states, ElementsAreArray(c.events));
+        EXPECT_EQ(level(), before + c.levelGain);
+        EXPECT_EQ(HubSawGameStart(), c.hubStillInGame);
+        if (game().state() == States::Home) {
+            EXPECT_EQ(gameManager().state, SubState::Garage);
+            EXPECT_THAT(MenusVisible(), ElementsAre(true, false, false, false));
+        }
+        game().SetState(States::Home);
+        Frames(1);
+    }
+}
+
+TEST_F(GameFlowTest, WinOutsidePlayingChangesNothing) {
+    Load();
+    RecordStates();
+    game().Win();
+    game().Lose();
+    EXPECT_TRUE(states.empty());
+    EXPECT_EQ(level(), Zolva::DataManager::DEFAULT_LEVEL);
+}
+
+TEST_F(GameFlowTest, LevelUpRewardFollowsTheNewLevelAndTheDraw) {
+    struct Case {
+        int levelBefore;
+        float draw;
+        int rewards;  // -1 none, 0 an object, 1 a bubble
+    };
+    const Case cases[] = {
+        {1, 0.0f, -1},     // level 2: below the first reward level
+        {2, 0.0f, -1},     // level 3
+        {3, 1.0f, 0},      // level 4: always, as an object, whatever the draw
+        {4, 0.075f, 1},    // level 5: a draw of exactly the chance still gives it
+        {4, 0.0751f, -1},  // just above the chance
+        {9, 0.0f, 1},
+    };
+    Load();
+    std::vector<bool> rewards;
+    game().onLevelUpReward.AddListener([&rewards](bool asBubble) { rewards.push_back(asBubble); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.levelBefore << " draw " << c.draw);
+        data().SetInt(Zolva::DataManager::LEVEL, c.levelBefore);
+        float draw = c.draw;
+        game().levelUpRewardDraw = [draw] { return draw; };
+        rewards.clear();
+        game().SetState(States::Playing);
+        game().Win();
+        EXPECT_EQ(level(), c.levelBefore + 1);
+        if (c.rewards < 0)
+            EXPECT_TRUE(rewards.empty());
+        else
+            EXPECT_THAT(rewards, ElementsAre(c.rewards == 1));
+        Frames(1);
+    }
+}
+
+TEST_F(GameFlowTest, ALossReplaysTheMapAndAWinMovesToTheNextOne) {
+    Load();
+    auto& loader = *Zolva::ZolvaBehaviour::RESOURCESMANAGER;
+    ASSERT_NE(loader.mapLast(), nullptr);
+    EXPECT_EQ(loader.mapLast()->name(), "Map0");
+    const engine::Ref<Zolva::Map> first = game().map();
+
+    game().SetState(States::Playing);
+    game().Lose();
+    Frames(1);
+    EXPECT_EQ(loader.mapLast()->name(), "Map0");
+    EXPECT_EQ(first, nullptr) << "the arena is rebuilt on every return Home";
+    EXPECT_EQ(map().name(), "Map0");
+
+    game().SetState(States::Playing);
+    game().Win();
+    Frames(1);
+    EXPECT_EQ(loader.mapLast()->name(), "Map1");
+    EXPECT_EQ(map().name(), "Map1");
+}
+
+TEST_F(GameFlowTest, BackButtonDuringAFightEndsItWithoutAResult) {
+    Load();
+    StartFight();
+    ASSERT_EQ(combat().state, StateCombat::Fight);
+    game().SetState(States::Home);
+    EXPECT_EQ(gameManager().state, SubState::Garage);
+    // A spinner falling in the garage afterwards reports nothing.
+    playerSpinner()._OnDefeat();
+    Frames(200);
+    EXPECT_EQ(game().state(), States::Home);
+    EXPECT_EQ(combat().state, StateCombat::Fight) << "the state is left as it was";
+    EXPECT_EQ(level(), Zolva::DataManager::DEFAULT_LEVEL);
+    EXPECT_TRUE(HubSawGameStart()) << "the services hub is not told the level finished";
+    EXPECT_EQ(engine.time.timeScale, 1.0f);
+    EXPECT_TRUE(Enemies().empty()) << "the enemies are cleared with the combat mode";
+}
+
+TEST_F(GameFlowTest, SubStateSwitchToTheSameStateIsRefused) {
+    Load();
+    engine.log.ClearCapture();
+    gameManager().SetSubState(SubState::Garage);
+    EXPECT_TRUE(engine.log.Contains("Cant switch to same state"));
+    EXPECT_FALSE(engine.log.Contains("GameManager : SetSubState("));
+}
+
+TEST_F(GameFlowTest, PausingSetsTheTimeScale) {
+    Load();
+    gameManager().TogglePause(true);
+    EXPECT_EQ(engine.time.timeScale, 0.0f);
+    gameManager().TogglePause(false);
+    EXPECT_EQ(engine.time.timeScale, 1.0f);
+}
+
+}  // namespace
