@@ -22,7 +22,7 @@ void MakeGameEngine(engine::Engine& e) {
 void BM_InstantiateSpinner(benchmark::State& state) {
     engine::Engine e;
     MakeGameEngine(e);
-    const engine::Template* spinner = e.resources.Load<engine::Template>("Spinners/SpinnerEnemy_T0");
+    const engine::Template* spinner = e.resources.Load<engine::Template>("Spinners/Enemies/SpinnerEnemy_T0");
     if (!spinner) {
         state.SkipWithError("no spinner template");
         return;

@@ -124,7 +124,7 @@ TEST_F(ResourcesTest, ShippedFixtureChecksClean) {
     std::ostringstream out;
     engine::ContentCheckResult r = engine::CheckContent(engine, out);
     EXPECT_EQ(r.errors, 0) << out.str();
-    EXPECT_EQ(r.files, 3);
+    EXPECT_EQ(r.files, 13);
 }
 
 TEST_F(ResourcesTest, CheckNamesFileObjectAndFieldOfEveryProblem) {
