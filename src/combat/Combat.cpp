@@ -103,7 +103,7 @@ void Combat::Update() {
                         GAME->Win();
                 }
                 GetEngine().time.timeScale = 1.0f;
-                _CameraReset();
+                if (_combatCam != nullptr) _combatCam->ResetCam();
             }
             break;
         case StateCombat::None:
@@ -127,13 +127,13 @@ void Combat::OnCombatStart() {
         GetLog().Error("budget type now with spawntype set in map, ans useList = false");
     else
         SpawnMapEnemies();
-    _SelectCombatCamera();
+    if (CAM != nullptr) CAM->SetCam(GameMode::Combat);
     SwitchState(StateCombat::WaitForInput);
 }
 
 void Combat::OnCombatEnd() {
     ClearSpinners();
-    _HideBoard();
+    if (_outCounter != nullptr) _outCounter->Toggle(false);
     GetEngine().time.timeScale = 1.0f;
     _combatModeOn = false;
 }
@@ -321,7 +321,14 @@ void Combat::SwitchState(StateCombat _newState) {
             for (engine::Transform* child : _SpinnerFolder->children())
                 if (Spinner* s = child->gameObject().GetComponent<Spinner>())
                     ++(s->state == Spinner::State::Defeat ? defeated : standing);
-        _ShowBoard(standing + 1, defeated);
+        // The board may be absent from the scene; its figures are kept either way.
+        lastBoardPlace = standing + 1;
+        lastBoardStamps = defeated;
+        if (_outCounter != nullptr) {
+            _outCounter->SetPosition(lastBoardPlace);
+            // Stamps are revealed over one second of real time.
+            _outCounter->DisplayStamps(lastBoardStamps, 1.0f);
+        }
         if (_jstick != nullptr) _jstick->ToggleShow(false);
     }
     StateCombat old = state;
@@ -350,44 +357,12 @@ void Combat::_CheckOpposingSpinners() {
 
 void Combat::OnPlayerLose() {
     state = StateCombat::PlayerLose;
-    _CameraOnPlayerDefeat();
+    if (_combatCam != nullptr) _combatCam->OnPlayerDefeat();
 }
 
 void Combat::OnPlayerWin() {
     state = StateCombat::PlayerWin;
-    _CameraOnPlayerWin();
-}
-
-// ---- camera director and board --------------------------------------------------------------
-// A scene without them still plays its fights; the board's figures are kept either way.
-
-void Combat::_SelectCombatCamera() {
-    if (CAM != nullptr) CAM->SetCam(GameMode::Combat);
-}
-
-void Combat::_CameraOnPlayerWin() {
     if (_combatCam != nullptr) _combatCam->OnPlayerWin(lastEnemySpinner);
-}
-
-void Combat::_CameraOnPlayerDefeat() {
-    if (_combatCam != nullptr) _combatCam->OnPlayerDefeat();
-}
-
-void Combat::_CameraReset() {
-    if (_combatCam != nullptr) _combatCam->ResetCam();
-}
-
-void Combat::_ShowBoard(int place, int stamps) {
-    lastBoardPlace = place;
-    lastBoardStamps = stamps;
-    if (_outCounter == nullptr) return;
-    _outCounter->SetPosition(place);
-    // Stamps are revealed over one second of real time.
-    _outCounter->DisplayStamps(stamps, 1.0f);
-}
-
-void Combat::_HideBoard() {
-    if (_outCounter != nullptr) _outCounter->Toggle(false);
 }
 
 }  // namespace Zolva

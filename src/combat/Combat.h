@@ -86,13 +86,6 @@ private:
     engine::Transform* _SpawnPoint(int index, const char* operation) const;
     // An enemy of `tier` at spawn point `spawnIndex`, under the folder; nullptr after logging.
     Spinner* _CreateEnemy(int spawnIndex, int tier);
-    // The camera director and the board (each may be absent from the scene).
-    void _SelectCombatCamera();
-    void _CameraOnPlayerWin();
-    void _CameraOnPlayerDefeat();
-    void _CameraReset();
-    void _ShowBoard(int place, int stamps);
-    void _HideBoard();
     // Per-frame checks run only while the combat mode is on (leaving a fight by the back
     // button must not report a result in the garage).
     bool _combatModeOn = false;

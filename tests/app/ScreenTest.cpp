@@ -1,0 +1,122 @@
+// The game's real scene drawn by the GL renderer into a hidden 540 x 1170 window (offscreen, or
+// Xvfb when a display is set): the home screen read back pixel by pixel. The arena's centre shows
+// its lit floor mark and the play button shows its own colour. Skipped where no GL context exists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "app/SceneLoader.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Window.h"
+#include "engine/camerarig/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/GameTypes.h"
+
+namespace {
+
+class ScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // Without a display, SDL's offscreen driver still gives a GL context.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        engine.log.SetStderrEnabled(false);
+        engine.resources.SetContentRoot(std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content");
+        Zolva::RegisterGameTypes(engine);
+        engine::WindowConfig config;
+        config.hidden = true;
+        config.vsync = false;
+        if (!window.Open(config)) GTEST_SKIP() << "no GL context here";
+        auto renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
+        ASSERT_NE(renderer, nullptr);
+        gl = renderer.get();
+        engine.renderer = std::move(renderer);
+        window.Attach(engine);
+        ASSERT_NE(app::LoadScene(engine), nullptr);
+    }
+
+    void TearDown() override {
+        engine.Shutdown();
+        // GL objects go while the context is still there.
+        engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    }
+
+    void Draw(int frames) {
+        for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
+        ASSERT_TRUE(gl->ReadPixels(width, height, pixels));
+    }
+
+    // Pixel at a screen point (origin bottom-left, as the camera and the UI give them), 0..1.
+    glm::vec3 Pixel(glm::vec2 screen) const {
+        int x = static_cast<int>(screen.x), y = height - 1 - static_cast<int>(screen.y);
+        EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << x << ", " << y;
+        if (x < 0 || x >= width || y < 0 || y >= height) return glm::vec3(-1.0f);
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
+    }
+
+    engine::RenderLighting Lighting() {
+        for (engine::Component* c : engine.scene.OrderedComponents())
+            if (auto* light = dynamic_cast<engine::Light*>(c); light && light->isActiveAndEnabled())
+                return light->lighting();
+        return {};
+    }
+
+    engine::GameObject& Object(const char* name) {
+        engine::GameObject* object = engine.scene.Find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
+
+    engine::Engine engine;
+    engine::Window window{engine.log};
+    engine::GlRenderer* gl = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+#define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                              \
+    EXPECT_LE(glm::length(glm::vec3(actual) - glm::vec3(expected)), tolerance)                       \
+        << "got (" << (actual).r << ", " << (actual).g << ", " << (actual).b << "), expected (" \
+        << (expected).r << ", " << (expected).g << ", " << (expected).b << ")"
+
+TEST_F(ScreenTest, HomeScreenShowsTheArenaCentreAndThePlayButton) {
+    // The display spinner floats above the arena's centre; it is decoration, kept out of the way.
+    Object("HomeDisplay").SetActive(false);
+    Draw(3);
+    ASSERT_EQ(width, window.drawableSize().x);
+    engine::Camera* camera = engine::Renderer::FindCamera(engine.scene);
+    ASSERT_NE(camera, nullptr);
+
+    // The centre mark faces up: its colour lit by the ambient term and the directional light.
+    engine::Transform* mark = Object("FloorMarks").transform().Find("Centre");
+    ASSERT_NE(mark, nullptr);
+    glm::vec3 colour = glm::vec3(mark->gameObject().GetComponent<engine::MeshRenderer>()->material().color());
+    engine::RenderLighting light = Lighting();
+    float diffuse = std::max(glm::dot(glm::vec3(0, 1, 0), -glm::normalize(light.direction)), 0.0f);
+    glm::vec3 lit = glm::min(colour * (light.ambientColor + light.color * light.intensity * diffuse), glm::vec3(1));
+    glm::vec3 centre = camera->WorldToScreenPoint(glm::vec3(0.0f));
+    ASSERT_GT(centre.z, 0.0f);
+    EXPECT_COLOUR_NEAR(Pixel(glm::vec2(centre)), lit, 0.05f);
+    EXPECT_GT(glm::length(lit - glm::vec3(camera->backgroundColor)), 0.2f) << "the check must tell them apart";
+
+    // The play button: its image's colour on the white sprite, left of its label.
+    engine::GameObject& play = Object("ButtonPlay");
+    const engine::UiRect& rect = play.GetComponent<engine::RectTransform>()->screenRect();
+    ASSERT_GT(rect.max.x - rect.min.x, 10.0f);
+    glm::vec2 inside{rect.min.x + 0.15f * (rect.max.x - rect.min.x), 0.5f * (rect.min.y + rect.max.y)};
+    glm::vec3 button = glm::vec3(play.GetComponent<engine::Image>()->color);
+    EXPECT_COLOUR_NEAR(Pixel(inside), button, 0.03f);
+    // Just outside the button the scene shows through instead.
+    EXPECT_GT(glm::length(Pixel({rect.min.x - 6.0f, inside.y}) - button), 0.15f);
+}
+
+}  // namespace
