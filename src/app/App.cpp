@@ -12,7 +12,10 @@
 #include "engine/app/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/ContentCheck.h"
+#include "engine/ui/Button.h"
+#include "framework/Game.h"
 #include "framework/GameTypes.h"
+#include "framework/MenuGame.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
 namespace app {
@@ -36,6 +39,19 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     if (!renderer) return 1;
     engine.renderer = std::move(renderer);
     window.Attach(engine);
+    window.onBack = PressInGameBack;
+    bool ready = LoadScene(engine) != nullptr;
+    SetStoredLevel(options.level);
+    // A script drives the pointer in place of the mouse and touch (screenshots, benchmarks).
+    if (ready && !options.script.empty()) {
+        ready = QueueScriptFile(engine, options.script);
+        engine.input.UseSource(engine::InputSourceKind::Script);
+    }
+    if (!ready) {
+        engine.Shutdown();
+        engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+        return 1;
+    }
     engine::WindowLoopOptions loop;
     loop.frames = options.benchFrames > 0 ? options.benchFrames : options.frames;
     loop.fixedDeltaTime = options.headless ? engine.config().headlessDeltaTime : 0.0f;
@@ -52,6 +68,14 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 
 }  // namespace
 
+void PressInGameBack() {
+    Zolva::Game* game = Zolva::ZolvaBehaviour::GAME.Get();
+    Zolva::MenuGame* menu = game ? game->menuGame.Get() : nullptr;
+    if (!menu || !menu->gameObject().activeInHierarchy()) return;
+    engine::Button* back = menu->bBack.Get();
+    if (back && back->IsInteractable()) back->onClick.Invoke();
+}
+
 int Main(int argc, char** argv) {
     Options options;
     CLI::App cli{"Spin Forge: spinning-top arena fights and a merge garage."};
@@ -67,6 +91,8 @@ int Main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay, "the bot plays: it starts levels and fights");
     cli.add_option("--levels", options.levels, "levels to play (with --autoplay, default 1)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", options.level, "start at stored level N (its map is the first fight's)")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--script", options.script,
                    "play scripted input from FILE (press, move, release, tap, hold, wait, click)");
     cli.add_option("--dump-state", options.dumpState, "write the game state as JSON to FILE at exit");
@@ -122,8 +148,8 @@ int Run(const Options& options) {
         engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
     }
     if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
-        if (options.autoplay || !options.script.empty() || !options.dumpState.empty())
-            engine.log.Warning("App : --autoplay, --script and --dump-state need --headless");
+        if (options.autoplay || !options.dumpState.empty())
+            engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");
         return RunWindowed(engine, options);
     }
     return RunHeadlessJob(engine, options);

@@ -18,6 +18,7 @@ struct Options {
     int benchFrames = 0;     // > 0: render this many frames and print their times
     bool autoplay = false;   // the bot plays
     int levels = 0;          // levels to play (0: one with --autoplay, else no bound)
+    int level = 0;           // > 0: the stored level is set to this before the first frame
     std::string script;      // file of scripted input steps
     std::string dumpState;   // JSON of the game state, written at exit
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
@@ -25,6 +26,9 @@ struct Options {
 
 // The content folder: the one given, else "content" next to the program or one level up.
 std::string FindContentRoot(const std::string& given, const char* argv0);
+
+// The window's back key: presses the in-game back button while the fight's menu shows it.
+void PressInGameBack();
 
 // Exit codes: 0 ok, 1 failure, 2 bad command line.
 int Main(int argc, char** argv);

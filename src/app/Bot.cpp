@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "combat/Cam.h"
 #include "combat/Combat.h"
@@ -31,10 +30,17 @@ using Zolva::ZolvaBehaviour;
 constexpr int kHomeRetryFrames = 60;
 // Frames before the bot taps again when a tap did not start the fight.
 constexpr int kStartTapRetryFrames = 20;
-// Without an arena surface in the scene, the bowl's usual size.
-constexpr float kDefaultArenaRadius = 14.0f;
+// A new screen is looked at this many frames before the first touch on it.
+constexpr int kLookFrames = 10;
 // A bumper pushes its owner one way; the finger points the other way this far.
 constexpr float kBumperOffsetPixels = 100.0f;
+// Rescue slides tried in turn: angles (degrees) off the way to the centre, then speeds.
+constexpr float kRescueAngles[] = {0.0f, 35.0f, -35.0f, 70.0f, -70.0f};
+constexpr float kRescueSpeeds[] = {6.0f, 4.0f, 2.0f};
+// Dash speeds are tried from the fastest down in steps of this much.
+constexpr float kDashSpeedStep = 2.0f;
+// Two spinners touch at about this distance between their centres.
+constexpr float kContactDistance = 1.0f;
 
 glm::vec3 Flat(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -43,6 +49,11 @@ glm::vec3 Flat(const glm::vec3& v) {
 glm::vec3 Unit(const glm::vec3& v) {
     float length = glm::length(v);
     return length > 1e-5f ? v / length : glm::vec3(0.0f);
+}
+
+glm::vec3 TurnOnGround(const glm::vec3& v, float degrees) {
+    float a = glm::radians(degrees);
+    return {v.x * std::cos(a) - v.z * std::sin(a), 0.0f, v.x * std::sin(a) + v.z * std::cos(a)};
 }
 
 // The joystick maps screen right to world +x and screen up to world +z.
@@ -58,6 +69,28 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
+// The push-back `self` gets from hitting `other`, as the impact computes it (speed, no direction).
+float PushBack(const Spinner& self, const Spinner& other) {
+    float f = self._baseImpactForce;
+    if (self.sStats != nullptr && other.sStats != nullptr && self.sStats->defense > 0.0f)
+        f += other.sStats->attack / self.sStats->defense * self._impactForceMultiplier;
+    return f;
+}
+
+Spinner* PlayerSpinner() {
+    return ZolvaBehaviour::PLAYER != nullptr ? ZolvaBehaviour::PLAYER->spinner.Get() : nullptr;
+}
+
+template <class Visit>
+void ForEachLivingEnemy(Combat& combat, Visit visit) {
+    if (combat._SpinnerFolder == nullptr) return;
+    for (engine::Transform* child : combat._SpinnerFolder->children()) {
+        Spinner* enemy = child->gameObject().GetComponent<Spinner>();
+        if (enemy && enemy->state != Spinner::State::Defeat && child->gameObject().activeInHierarchy())
+            visit(*enemy);
+    }
+}
+
 }  // namespace
 
 Bot::Bot(engine::Engine& engine, uint32_t seed, BotTuning tuning)
@@ -68,40 +101,16 @@ void Bot::Think() {
     if (!_engine.input.scripted.IsIdle()) return;
     Game* game = ZolvaBehaviour::GAME.Get();
     if (!game) return;
-    if (game->state() == Game::States::Home) {
-        _ThinkHome();
-        return;
-    }
     Combat* combat = game->gManager != nullptr ? game->gManager->cManager.Get() : nullptr;
-    if (game->state() != Game::States::Playing || !combat) {
-        _Rest();
-        return;
-    }
-    switch (combat->state) {
-        case StateCombat::WaitForInput:
-            if (_down) {
-                _Release();
-            } else if (_wait > 0) {
-                --_wait;
-            } else {
-                Spinner* player =
-                    ZolvaBehaviour::PLAYER != nullptr ? ZolvaBehaviour::PLAYER->spinner.Get() : nullptr;
-                _engine.input.scripted.Tap(
-                    _TouchPoint(player ? player->transform().position() : glm::vec3(0.0f)));
-                _wait = kStartTapRetryFrames;
-            }
-            break;
-        case StateCombat::Fight:
-            _ThinkFight(*combat);
-            break;
-        default:
-            _Rest();
-            break;
-    }
-}
-
-void Bot::_ThinkHome() {
-    if (_down) {
+    Phase phase = Phase::Other;
+    if (game->state() == Game::States::Home)
+        phase = Phase::Home;
+    else if (game->state() == Game::States::Playing && combat && combat->state == StateCombat::WaitForInput)
+        phase = Phase::Opening;
+    else if (game->state() == Game::States::Playing && combat && combat->state == StateCombat::Fight)
+        phase = Phase::Fight;
+    if (phase != _phase) _EnterPhase(phase);
+    if (_down && phase != Phase::Fight) {
         _Release();
         return;
     }
@@ -109,6 +118,28 @@ void Bot::_ThinkHome() {
         --_wait;
         return;
     }
+    switch (phase) {
+        case Phase::Home:
+            _ThinkHome();
+            break;
+        case Phase::Opening:
+            _ThinkOpening();
+            break;
+        case Phase::Fight:
+            _ThinkFight(*combat);
+            break;
+        case Phase::Other:
+            break;
+    }
+}
+
+void Bot::_EnterPhase(Phase phase) {
+    _phase = phase;
+    _wait = kLookFrames;
+    _target = nullptr;
+}
+
+void Bot::_ThinkHome() {
     Game& game = *ZolvaBehaviour::GAME.Get();
     engine::Button* play = game.menuHome != nullptr ? game.menuHome->bPlay.Get() : nullptr;
     std::string path = play ? PathOf(play->gameObject()) : std::string();
@@ -122,25 +153,28 @@ void Bot::_ThinkHome() {
     game.SetState(Game::States::Playing);
 }
 
-void Bot::_ThinkFight(Combat& combat) {
-    Spinner* player = ZolvaBehaviour::PLAYER != nullptr ? ZolvaBehaviour::PLAYER->spinner.Get() : nullptr;
-    if (!player || player->state == Spinner::State::Defeat) {
-        _Rest();
-        return;
-    }
-    _TouchStep(*player, combat);
+// The fight waits for a touch; the touch that opened the level does not count.
+void Bot::_ThinkOpening() {
+    Spinner* player = PlayerSpinner();
+    _engine.input.scripted.Tap(_TouchPoint(player ? player->transform().position() : glm::vec3(0.0f)));
+    _wait = kStartTapRetryFrames;
 }
 
 // A touch is a press where the player's spinner shows, a few frames of aiming (each moves the
 // finger to the plan of that frame), then the release that dashes.
-void Bot::_TouchStep(Spinner& player, Combat& combat) {
-    TipKind tip = _TipOf(player);
+void Bot::_ThinkFight(Combat& combat) {
+    Spinner* player = PlayerSpinner();
+    if (!player || player->state == Spinner::State::Defeat) {
+        _Rest();
+        return;
+    }
+    Game& game = *ZolvaBehaviour::GAME.Get();
+    _view.Refresh(game.map().Get(), Zolva::SlopeManager::Instance.Get());
+    TipKind tip = _TipOf(*player);
     if (!_down) {
-        if (_wait > 0) {
-            --_wait;
-            return;
-        }
-        _Press(_TouchPoint(player.transform().position()));
+        Plan plan = _MakePlan(*player, combat, true);
+        if (!plan.act) return;
+        _Press(_TouchPoint(player->transform().position()));
         _held = 0;
         _holdFor = tip == TipKind::Steer ? _tuning.steerFrames : _tuning.chargeFrames;
         return;
@@ -150,57 +184,83 @@ void Bot::_TouchStep(Spinner& player, Combat& combat) {
         _wait = _tuning.reactionFrames + _random.Range(0, _tuning.reactionJitter + 1);
         return;
     }
-    _Move(_Offset(_MakePlan(player, combat), player, tip));
+    _Move(_Offset(_MakePlan(*player, combat, false), *player, tip));
 }
 
-Bot::Plan Bot::_MakePlan(Spinner& player, Combat& combat) const {
+// `starting`: whether a touch would start now (the target is chosen then and kept for the touch).
+Bot::Plan Bot::_MakePlan(Spinner& player, Combat& combat, bool starting) {
     glm::vec3 position = player.transform().position();
-    glm::vec3 toCenter = Flat(_ArenaCenter() - position);
-    float fromCenter = glm::length(toCenter);
-    float radius = _ArenaRadius();
-    if (fromCenter > _tuning.dangerRatio * radius)
-        return {Unit(toCenter), std::clamp(fromCenter, _tuning.minDashSpeed, _tuning.maxDashSpeed)};
-    Spinner* target = _PickTarget(position, combat);
-    if (!target) return {Unit(toCenter), fromCenter > 1.0f ? _tuning.minDashSpeed : 0.0f};
-    glm::vec3 aim =
-        target->transform().position() + target->spinnerPhysic.v3CurrentSpeed * _tuning.leadSeconds;
-    glm::vec3 toAim = Flat(aim - position);
-    float distance = glm::length(toAim);
-    Plan plan{Unit(toAim),
-              std::clamp(_tuning.minDashSpeed + distance, _tuning.minDashSpeed, _tuning.maxDashSpeed)};
-    plan.speed = std::max(std::min(plan.speed, _SafeSpeed(position, plan.direction)), 1.0f);
-    return plan;
+    glm::vec3 velocity = Flat(player.spinnerPhysic.v3CurrentSpeed);
+    if (!_view.PathIsSafe(player.spinnerPhysic, position, velocity, _tuning.foresightSeconds,
+                          _tuning.rimMargin))
+        return _Rescue(player);
+    if (starting) {
+        // Charging while an enemy hits throws the player three times harder: wait for a gap.
+        if (_EnemyClose(player, combat)) return {};
+        _target = engine::Ref<Spinner>(_PickTarget(player, combat));
+        _aimError = _random.Range(-_tuning.aimErrorDegrees, _tuning.aimErrorDegrees);
+    }
+    Spinner* target = _target.Get();
+    if (!target || target->state == Spinner::State::Defeat) return {};
+    return _Attack(player, *target);
 }
 
-// The living enemy that is nearest to the player and to the edge: the easiest ring-out.
-Spinner* Bot::_PickTarget(const glm::vec3& playerPos, Combat& combat) const {
-    if (combat._SpinnerFolder == nullptr) return nullptr;
-    glm::vec3 center = _ArenaCenter();
+// The slide goes off the arena: a slower one towards the centre, or a dead stop.
+Bot::Plan Bot::_Rescue(Spinner& player) const {
+    glm::vec3 position = player.transform().position();
+    glm::vec3 inward = Unit(Flat(_view.center() - position));
+    for (float angle : kRescueAngles) {
+        glm::vec3 direction = TurnOnGround(inward, angle);
+        for (float speed : kRescueSpeeds)
+            if (_view.PathIsSafe(player.spinnerPhysic, position, direction * speed, _tuning.foresightSeconds,
+                                 _tuning.rimMargin))
+                return {direction, speed, true, true};
+    }
+    return {inward, 0.0f, true, true};
+}
+
+// The fastest dash at the target whose slide stays safe should it miss.
+Bot::Plan Bot::_Attack(Spinner& player, Spinner& target) const {
+    glm::vec3 position = player.transform().position();
+    glm::vec3 aim = target.transform().position() + target.spinnerPhysic.v3CurrentSpeed * _tuning.leadSeconds;
+    glm::vec3 direction = TurnOnGround(Unit(Flat(aim - position)), _aimError);
+    for (float speed = _tuning.maxDashSpeed; speed >= _tuning.minDashSpeed; speed -= kDashSpeedStep)
+        if (_view.PathIsSafe(player.spinnerPhysic, position, direction * speed, _tuning.foresightSeconds,
+                             _tuning.rimMargin))
+            return {direction, speed, true, false};
+    return {};
+}
+
+Spinner* Bot::_PickTarget(Spinner& player, Combat& combat) const {
+    glm::vec3 position = player.transform().position();
     Spinner* best = nullptr;
     float bestScore = 0.0f;
-    for (engine::Transform* child : combat._SpinnerFolder->children()) {
-        Spinner* enemy = child->gameObject().GetComponent<Spinner>();
-        if (!enemy || enemy->state == Spinner::State::Defeat || !child->gameObject().activeInHierarchy())
-            continue;
-        glm::vec3 p = enemy->transform().position();
-        float score = glm::length(Flat(p - playerPos)) - 0.7f * glm::length(Flat(p - center));
+    ForEachLivingEnemy(combat, [&](Spinner& enemy) {
+        glm::vec3 at = enemy.transform().position();
+        glm::vec3 push = Unit(Flat(at - position));
+        float score = glm::length(Flat(at - position));
+        // Hit from here, the enemy flies on along `push` and the player back the other way.
+        if (!_view.PathIsSafe(enemy.spinnerPhysic, at, push * PushBack(enemy, player),
+                              _tuning.foresightSeconds, 0.0f))
+            score -= 6.0f;
+        if (_view.PathIsSafe(player.spinnerPhysic, at - push * kContactDistance,
+                             -push * PushBack(player, enemy), _tuning.foresightSeconds, _tuning.rimMargin))
+            score -= 3.0f;
         if (!best || score < bestScore) {
-            best = enemy;
+            best = &enemy;
             bestScore = score;
         }
-    }
+    });
     return best;
 }
 
-float Bot::_SafeSpeed(const glm::vec3& from, const glm::vec3& direction) const {
-    glm::vec3 p = Flat(from - _ArenaCenter());
-    float safe = _tuning.safeRatio * _ArenaRadius();
-    // Distance along `direction` to the safe circle: |p + t d| = safe.
-    float b = glm::dot(p, direction);
-    float c = glm::dot(p, p) - safe * safe;
-    float disc = b * b - c;
-    float run = (c < 0.0f && disc > 0.0f) ? -b + std::sqrt(disc) : 0.0f;
-    return std::sqrt(2.0f * _tuning.slopeDecel * run);
+bool Bot::_EnemyClose(Spinner& player, Combat& combat) const {
+    glm::vec3 position = player.transform().position();
+    bool close = false;
+    ForEachLivingEnemy(combat, [&](Spinner& enemy) {
+        close = close || glm::length(Flat(enemy.transform().position() - position)) < _tuning.closeDistance;
+    });
+    return close;
 }
 
 glm::vec2 Bot::_Offset(const Plan& plan, Spinner& player, TipKind tip) const {
@@ -234,7 +294,8 @@ Bot::TipKind Bot::_TipOf(Spinner& player) {
 }
 
 glm::vec2 Bot::_TouchPoint(const glm::vec3& world) const {
-    glm::vec2 size = _ScreenSize();
+    glm::vec2 size{static_cast<float>(_engine.platform.screenWidth()),
+                   static_cast<float>(_engine.platform.screenHeight())};
     glm::vec2 center = size * glm::vec2(0.5f, 0.45f);
     glm::vec2 point = center;
     engine::Camera* camera =
@@ -252,21 +313,6 @@ bool Bot::_IsOverControl(glm::vec2 screenPoint) const {
         if (hit.gameObject != nullptr && hit.gameObject->GetComponentInParent<engine::Selectable>())
             return true;
     return false;
-}
-
-glm::vec2 Bot::_ScreenSize() const {
-    return {static_cast<float>(_engine.platform.screenWidth()),
-            static_cast<float>(_engine.platform.screenHeight())};
-}
-
-glm::vec3 Bot::_ArenaCenter() const {
-    Zolva::SlopeManager* slope = Zolva::SlopeManager::Instance.Get();
-    return slope ? slope->transform().position() : glm::vec3(0.0f);
-}
-
-float Bot::_ArenaRadius() const {
-    Zolva::SlopeManager* slope = Zolva::SlopeManager::Instance.Get();
-    return slope ? slope->terrainRadius : kDefaultArenaRadius;
 }
 
 void Bot::_Press(glm::vec2 at) {

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/ArenaView.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 
 namespace engine {
@@ -23,16 +25,17 @@ namespace app {
 
 // How the bot plays; the defaults are a steady player with a human reaction time.
 struct BotTuning {
-    int reactionFrames = 9;     // frames between the end of one touch and the next, at least
-    int reactionJitter = 8;     // up to this many frames more, drawn per touch
-    int chargeFrames = 4;       // a dash is held this long (charging throws the player harder)
-    int steerFrames = 90;       // a steering touch lasts this long before the finger lifts
-    float dangerRatio = 0.62f;  // beyond this share of the arena radius the bot heads back in
-    float safeRatio = 0.8f;     // a dash that misses must stop inside this share of the radius
-    float slopeDecel = 3.0f;    // rough pull of the bowl back to the centre, units / s^2
-    float minDashSpeed = 5.0f;  // units / s
-    float maxDashSpeed = 15.0f;
-    float leadSeconds = 0.15f;  // aim where the target will be this much later
+    int reactionFrames = 28;        // frames between the end of one touch and the next, at least
+    int reactionJitter = 12;        // up to this many frames more, drawn per touch
+    int chargeFrames = 4;           // a dash is held this long (a charging spinner is thrown harder)
+    int steerFrames = 90;           // a steering touch lasts this long before the finger lifts
+    float minDashSpeed = 5.0f;      // units / s
+    float maxDashSpeed = 15.0f;     // units / s
+    float leadSeconds = 0.15f;      // aim where the target will be this much later
+    float aimErrorDegrees = 20.0f;  // each touch's aim is off by up to this much either way
+    float foresightSeconds = 1.5f;  // how far ahead a slide is judged
+    float rimMargin = 0.8f;         // a safe slide keeps this far from the rim and the kill zones
+    float closeDistance = 1.8f;     // no touch starts with an enemy this close
     float steerOffsetPixels = 120.0f;
 };
 
@@ -48,20 +51,27 @@ public:
 
 private:
     enum class TipKind { Other, Dash, Steer, Bumper };
+    enum class Phase { Other, Home, Opening, Fight };
 
-    // Where the player should go now: a unit direction on the ground and a speed.
+    // Where the player should go now: a unit direction on the ground and a speed (0: stop).
     struct Plan {
         glm::vec3 direction{0.0f};
         float speed = 0.0f;
+        bool act = false;     // worth a touch
+        bool rescue = false;  // the player is sliding into a ring-out
     };
 
+    void _EnterPhase(Phase phase);
     void _ThinkHome();
+    void _ThinkOpening();
     void _ThinkFight(Zolva::Combat& combat);
-    void _TouchStep(Zolva::Spinner& player, Zolva::Combat& combat);
-    Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat) const;
-    Zolva::Spinner* _PickTarget(const glm::vec3& playerPos, Zolva::Combat& combat) const;
-    // The highest speed a dash along `direction` may have and still stop inside the safe radius.
-    float _SafeSpeed(const glm::vec3& from, const glm::vec3& direction) const;
+    Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat, bool starting);
+    Plan _Rescue(Zolva::Spinner& player) const;
+    Plan _Attack(Zolva::Spinner& player, Zolva::Spinner& target) const;
+    // The living enemy whose push-back would ring it out while the player's own stays safe,
+    // else the nearest one.
+    Zolva::Spinner* _PickTarget(Zolva::Spinner& player, Zolva::Combat& combat) const;
+    bool _EnemyClose(Zolva::Spinner& player, Zolva::Combat& combat) const;
     // The finger's offset from the touch's start for a plan with this tip.
     glm::vec2 _Offset(const Plan& plan, Zolva::Spinner& player, TipKind tip) const;
     static TipKind _TipOf(Zolva::Spinner& player);
@@ -69,9 +79,6 @@ private:
     // Where a touch starts: the player's spinner on screen, away from the UI's controls.
     glm::vec2 _TouchPoint(const glm::vec3& world) const;
     bool _IsOverControl(glm::vec2 screenPoint) const;
-    glm::vec2 _ScreenSize() const;
-    glm::vec3 _ArenaCenter() const;
-    float _ArenaRadius() const;
 
     void _Press(glm::vec2 at);
     void _Move(glm::vec2 offset);
@@ -81,6 +88,10 @@ private:
     engine::Engine& _engine;
     BotTuning _tuning;
     engine::Random _random;  // the bot's own draws leave the game's sequence untouched
+    ArenaView _view;
+    Phase _phase = Phase::Other;
+    engine::Ref<Zolva::Spinner> _target;  // the enemy of the current touch
+    float _aimError = 0.0f;               // degrees, drawn per touch
     bool _down = false;
     glm::vec2 _anchor{0.0f};  // where the current touch started, screen pixels
     int _held = 0;            // frames the current touch has been down

@@ -42,7 +42,8 @@ void CountEnemies(LevelResult& result) {
     }
 }
 
-// Queues the steps of a script file; false (logged) when it cannot be read or has errors.
+}  // namespace
+
 bool QueueScriptFile(engine::Engine& engine, const std::string& path) {
     std::ifstream in(path);
     if (!in) {
@@ -53,8 +54,6 @@ bool QueueScriptFile(engine::Engine& engine, const std::string& path) {
     text << in.rdbuf();
     return engine.input.scripted.LoadScript(text.str(), path);
 }
-
-}  // namespace
 
 const char* ToString(LevelResult::Outcome outcome) {
     switch (outcome) {
@@ -83,6 +82,11 @@ bool LevelRunner::Attach() {
 int StoredLevel() {
     Zolva::DataManager* data = ZolvaBehaviour::DATAMANAGER.Get();
     return data ? data->GetLevel() : 0;
+}
+
+void SetStoredLevel(int level) {
+    Zolva::DataManager* data = ZolvaBehaviour::DATAMANAGER.Get();
+    if (data && level >= 1) data->SetInt(Zolva::DataManager::LEVEL, level);
 }
 
 bool LevelRunner::Run(const RunLimits& limits, Bot* bot, std::ostream* lines) {
@@ -195,6 +199,7 @@ std::string LevelRunner::FormatSummary() const {
 
 int RunHeadlessJob(engine::Engine& engine, const Options& options) {
     if (!LoadScene(engine)) return 1;
+    SetStoredLevel(options.level);
     bool scripted = !options.script.empty();
     if (scripted && !QueueScriptFile(engine, options.script)) return 1;
     bool playsLevels = options.autoplay || options.levels > 0;

@@ -37,6 +37,9 @@ const char* ToString(LevelResult::Outcome outcome);
 
 // The level in the game's store; 0 without a data manager.
 int StoredLevel();
+// Writes the level to the game's store; before the first frame it picks the first fight's map.
+// Levels below 1 and a scene without a data manager change nothing.
+void SetStoredLevel(int level);
 
 struct RunLimits {
     int levels = 0;                // stop after this many results; 0: no such bound
@@ -83,6 +86,9 @@ private:
     int _firstLevel = 0;
     std::ostream* _lines = nullptr;
 };
+
+// Queues the steps of a script file; false (logged) when it cannot be read or has errors.
+bool QueueScriptFile(engine::Engine& engine, const std::string& path);
 
 // The headless main job on an engine with its store set up: loads the scene, plays (the script,
 // the bot, or nothing), prints a line per level and a summary, writes the state dump. Exit code.

@@ -21,9 +21,8 @@ using Zolva::ZolvaBehaviour;
 // A key holds an int, a float or a string; reading it as another kind gives the default back,
 // so two different defaults tell whether the key holds that kind.
 Json StoredValue(engine::PreferenceStore& store, const std::string& key) {
-    const std::string noText = "\x01";
-    std::string text = store.GetString(key, noText);
-    if (text != noText) return text;
+    std::string text = store.GetString(key, "\x01");
+    if (text != "\x01" || store.GetString(key, "\x02") != "\x02") return text;
     int i = store.GetInt(key, INT_MIN);
     if (i != INT_MIN || store.GetInt(key, INT_MAX) != INT_MAX) return i;
     float f = store.GetFloat(key, -1.0f);
@@ -57,7 +56,7 @@ Json CombatJson(Zolva::Combat& combat) {
     return Json{{"combatState", ToString(combat.state)},
                 {"place", combat.lastBoardPlace},
                 {"stamps", combat.lastBoardStamps},
-                {"enemiesListed", std::move(enemies)}};
+                {"enemySpinners", std::move(enemies)}};
 }
 
 // The level being played, else the last one with its result; null before any level.

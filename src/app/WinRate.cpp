@@ -5,7 +5,6 @@
 
 #include "app/App.h"
 #include "app/SceneLoader.h"
-#include "data/DataManager.h"
 #include "framework/GameTypes.h"
 
 namespace app {
@@ -37,8 +36,7 @@ HeadlessGame::~HeadlessGame() {
 bool HeadlessGame::Load(int level) {
     if (!LoadScene(engine) || !runner.Attach()) return false;
     // Before the first frame: the game reads the level when it first comes home.
-    if (Zolva::DataManager* data = Zolva::ZolvaBehaviour::DATAMANAGER.Get())
-        data->SetInt(Zolva::DataManager::LEVEL, level);
+    SetStoredLevel(level);
     return true;
 }
 

@@ -1,12 +1,15 @@
 // The game's real scene drawn by the GL renderer into a hidden 540 x 1170 window (offscreen, or
-// Xvfb when a display is set): the home screen read back pixel by pixel. The arena's centre shows
-// its lit floor mark and the play button shows its own colour. Skipped where no GL context exists.
+// Xvfb when a display is set): the home screen read back pixel by pixel (the arena's centre shows
+// its lit floor mark, the play button its own colour), and the window's back key leaving a fight.
+// Skipped where no GL context exists.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "app/App.h"
 #include "app/SceneLoader.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
@@ -17,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Game.h"
 #include "framework/GameTypes.h"
 
 namespace {
@@ -117,6 +121,71 @@ TEST_F(ScreenTest, HomeScreenShowsTheArenaCentreAndThePlayButton) {
     EXPECT_COLOUR_NEAR(Pixel(inside), button, 0.03f);
     // Just outside the button the scene shows through instead.
     EXPECT_GT(glm::length(Pixel({rect.min.x - 6.0f, inside.y}) - button), 0.15f);
+}
+
+// A blob shadow lies on the arena's ground (the "Terrain" layer) under its caster, however high
+// the caster floats; higher casters give fainter shadows.
+TEST_F(ScreenTest, ShadowLiesOnTheArenaUnderItsCaster) {
+    Object("HomeDisplay").SetActive(false);
+    Draw(3);
+    engine::Camera* camera = engine::Renderer::FindCamera(engine.scene);
+    ASSERT_NE(camera, nullptr);
+    // A floor point beside the caster's foot; the ray from it to the camera passes the caster's
+    // height well away from the caster, so only a shadow on the ground darkens it.
+    glm::vec2 ground = glm::vec2(camera->WorldToScreenPoint({1.8f, 0.02f, 0.5f}));
+    glm::vec3 bare = Pixel(ground);
+
+    auto& caster = engine.scene.CreateObject("Caster").AddComponent<engine::MeshRenderer>();
+    engine::MeshShape box;
+    box.kind = "box";
+    box.size = glm::vec3(0.2f);
+    caster.SetShape(box);
+    caster.castShadow = true;
+    caster.shadowRadius = 1.0f;
+    caster.transform().SetPosition({1.5f, 1.5f, 0.5f});
+    Draw(1);
+    glm::vec3 shaded = Pixel(ground);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_LT(shaded[c], bare[c] * 0.95f) << c;
+        EXPECT_GT(shaded[c], bare[c] * 0.7f) << c;
+    }
+}
+
+// The back key reaches the program as the in-game back button: the fight is left for home. Held
+// keys repeat; only the first press counts, and at home the key does nothing.
+TEST_F(ScreenTest, BackKeyLeavesTheFightForHome) {
+    using States = Zolva::Game::States;
+    int backs = 0;
+    window.onBack = [&] {
+        ++backs;
+        app::PressInGameBack();
+    };
+    auto pressKey = [&](SDL_Keycode key, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        window.PollEvents(engine);
+        Draw(1);
+    };
+    Draw(2);
+    Zolva::Game& game = *Zolva::ZolvaBehaviour::GAME;
+    pressKey(SDLK_ESCAPE, false);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(game.state(), States::Home);
+
+    engine.input.UseSource(engine::InputSourceKind::Script);
+    engine.input.scripted.Click("MainCanvas/MenuHome/ButtonPlay");
+    Draw(3);
+    ASSERT_EQ(game.state(), States::Playing);
+    pressKey(SDLK_ESCAPE, true);
+    pressKey(SDLK_SPACE, false);
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(game.state(), States::Playing);
+    pressKey(SDLK_ESCAPE, false);
+    EXPECT_EQ(backs, 2);
+    EXPECT_EQ(game.state(), States::Home);
 }
 
 }  // namespace

@@ -124,4 +124,12 @@ TEST(BotLevels, TheStoredLevelAndTheMapFollowTheResults) {
               results.back().level + (results.back().outcome == app::LevelResult::Outcome::Win));
 }
 
+// The first level is the easy one: the bot wins it in at least nine seeds out of ten.
+TEST(BotLevels, WinsTheFirstLevelInNineSeedsOutOfTen) {
+    std::vector<app::LevelWinRate> table = app::MeasureWinRates(ContentDir(), 1, 10, 1);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].plays, 10);
+    EXPECT_GE(table[0].wins, 9);
+}
+
 }  // namespace

@@ -29,6 +29,11 @@ void PopCodePoint(std::string& text) {
     }
 }
 
+// Escape on a keyboard, the system back key on a phone.
+bool IsBackKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
 }  // namespace
 
 Window::~Window() {
@@ -181,8 +186,13 @@ void Window::PollEvents(Engine& engine) {
                 _ForwardPointer(engine, p);
                 break;
             case SDL_TEXTINPUT:
-            case SDL_KEYDOWN:
                 _TextInput(engine, &e);
+                break;
+            case SDL_KEYDOWN:
+                if (_textInput)
+                    _TextInput(engine, &e);
+                else if (IsBackKey(e.key.keysym.sym) && !e.key.repeat && onBack)
+                    onBack();
                 break;
             default:
                 break;

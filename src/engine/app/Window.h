@@ -3,6 +3,7 @@
 // quit, resize, background and pointer events to the engine. SDL stays behind this header.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
 
     // GL entry points of the current context, by name (for the renderer's loader).
     static void* GetProcAddress(const char* name);
+
+    // The device's back key (Escape on a keyboard), pressed while no text is being typed.
+    std::function<void()> onBack;
 
 private:
     bool _TryContext(const WindowConfig& config, bool gles);

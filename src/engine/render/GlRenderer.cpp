@@ -133,7 +133,7 @@ void GlRenderer::Render(Engine& engine) {
         _gl->DepthFunc(GL_LEQUAL);
         _gl->Disable(GL_BLEND);
         _DrawMeshes(_opaque, viewProjection);
-        _DrawShadows(viewProjection);
+        _DrawShadows(engine, viewProjection);
         _DrawOutlines(*camera, viewProjection);
         _gl->Enable(GL_BLEND);
         _SetBlend(false);
@@ -220,7 +220,19 @@ void GlRenderer::_DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4
     _gl->FrontFace(GL_CW);
 }
 
-void GlRenderer::_DrawShadows(const glm::mat4& viewProjection) {
+bool GlRenderer::_ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& point, glm::vec3& normal) const {
+    if (groundProbe) return groundProbe(from, point, normal);
+    int terrain = LayerMask::NameToLayer(engine.layers, "Terrain");
+    RaycastHit hit;
+    if (terrain < 0 ||
+        !engine.physics.Raycast(from, {0.0f, -1.0f, 0.0f}, kShadowFadeHeight, hit, LayerMask::Layer(terrain)))
+        return false;
+    point = hit.point;
+    normal = hit.normal;
+    return true;
+}
+
+void GlRenderer::_DrawShadows(Engine& engine, const glm::mat4& viewProjection) {
     if (_shadowCasters.empty()) return;
     GLuint dot = _cache->SoftDot();
     for (const DrawItem& item : _shadowCasters) {
@@ -231,7 +243,7 @@ void GlRenderer::_DrawShadows(const glm::mat4& viewProjection) {
                                                           : 0.6f * std::max(hi.x - lo.x, hi.z - lo.z);
         glm::vec3 ground = centre, normal{0.0f, 1.0f, 0.0f};
         float fade = 1.0f;
-        if (groundProbe && groundProbe(centre + glm::vec3(0.0f, 0.05f, 0.0f), ground, normal))
+        if (_ProbeGround(engine, centre + glm::vec3(0.0f, 0.05f, 0.0f), ground, normal))
             fade = std::clamp(1.0f - (centre.y - ground.y) / kShadowFadeHeight, 0.0f, 1.0f);
         if (fade <= 0.0f) continue;
         normal = glm::normalize(normal);

@@ -34,7 +34,8 @@ struct GlFrameStats {
 class GlRenderer final : public Renderer {
 public:
     // Finds the ground under a point for blob shadows: true with the hit point and its normal.
-    // Unset (or no hit), a shadow lies flat under the mesh's lowest point.
+    // Unset, a ray down finds colliders on the "Terrain" layer; without a hit, a shadow lies flat
+    // under the mesh's lowest point.
     using GroundProbe = std::function<bool(const glm::vec3& from, glm::vec3& point, glm::vec3& normal)>;
 
     // Loads GL through `loader` from the current context; nullptr after logging why.
@@ -72,7 +73,8 @@ private:
     void _Collect(Engine& engine, const Camera* camera);
     bool _MakeItem(MeshRenderer& renderer, const Camera& camera, DrawItem& out);
     void _DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4& viewProjection);
-    void _DrawShadows(const glm::mat4& viewProjection);
+    void _DrawShadows(Engine& engine, const glm::mat4& viewProjection);
+    bool _ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& point, glm::vec3& normal) const;
     void _DrawOutlines(const Camera& camera, const glm::mat4& viewProjection);
     void _DrawOutline(const Outline& outline, int stencilRef);
     void _DrawHull(const DrawItem& item, float width, const glm::vec4& colour);

@@ -1,0 +1,106 @@
+#include "app/ArenaView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "combat/Map.h"
+#include "combat/SlopeManager.h"
+#include "engine/physics/Collider.h"
+#include "spinner/SpinnerPhysic.h"
+
+namespace app {
+
+namespace {
+
+// The foresight's time step: coarser than the game's, which is plenty for a slide of a second or two.
+constexpr float kStep = 1.0f / 30.0f;
+// Half the spacing of the height samples that give the surface's slope.
+constexpr float kSlopeSample = 0.05f;
+
+glm::vec3 Flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
+
+glm::vec3 FlatUnit(const glm::vec3& v) {
+    glm::vec3 f = Flat(v);
+    float length = glm::length(f);
+    return length > 1e-5f ? f / length : glm::vec3(0.0f);
+}
+
+void CollectKillObjects(engine::Transform& t, std::vector<engine::GameObject*>& out) {
+    if (!t.gameObject().activeInHierarchy()) return;
+    if (t.gameObject().layer() == Zolva::SlopeManager::kKillZoneLayer) out.push_back(&t.gameObject());
+    for (engine::Transform* child : t.children()) CollectKillObjects(*child, out);
+}
+
+}  // namespace
+
+void ArenaView::Refresh(Zolva::Map* map, Zolva::SlopeManager* surface) {
+    _surface = engine::Ref<Zolva::SlopeManager>(surface);
+    _center = surface ? surface->transform().position() : glm::vec3(0.0f);
+    if (surface) _radius = surface->terrainRadius;
+    _map = engine::Ref<Zolva::Map>(map);
+    _killBoxes.clear();
+    // Read every time: kill zones may come and go during a fight.
+    if (map) _CollectKillZones(*map);
+}
+
+void ArenaView::_CollectKillZones(Zolva::Map& map) {
+    std::vector<engine::GameObject*> objects;
+    CollectKillObjects(map.transform(), objects);
+    for (engine::GameObject* object : objects) {
+        auto* box = object->GetComponent<engine::BoxCollider>();
+        if (!box || !box->enabled()) continue;
+        engine::Transform& t = object->transform();
+        glm::vec3 scale = t.lossyScale();
+        KillBox k;
+        k.center = t.TransformPoint(box->center);
+        k.axisX = FlatUnit(t.TransformDirection({1.0f, 0.0f, 0.0f}));
+        k.axisZ = FlatUnit(t.TransformDirection({0.0f, 0.0f, 1.0f}));
+        k.halfX = 0.5f * box->size.x * std::abs(scale.x);
+        k.halfZ = 0.5f * box->size.z * std::abs(scale.z);
+        _killBoxes.push_back(k);
+    }
+}
+
+float ArenaView::KillZoneDistance(const glm::vec3& p) const {
+    float nearest = std::numeric_limits<float>::max();
+    for (const KillBox& k : _killBoxes) {
+        glm::vec3 d = Flat(p - k.center);
+        float ex = std::max(std::abs(glm::dot(d, k.axisX)) - k.halfX, 0.0f);
+        float ez = std::max(std::abs(glm::dot(d, k.axisZ)) - k.halfZ, 0.0f);
+        nearest = std::min(nearest, std::sqrt(ex * ex + ez * ez));
+    }
+    return nearest;
+}
+
+bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& from,
+                           const glm::vec3& velocity, float seconds, float margin) const {
+    Zolva::SpinnerPhysic slide = physic;
+    slide.v3CurrentSpeed = velocity;
+    slide.v3AccelMovement = slide.v3AccelAdditionnal = slide.v3AccelSlope = glm::vec3(0.0f);
+    glm::vec3 p = from;
+    for (float t = 0.0f; t < seconds; t += kStep) {
+        glm::vec3 up = _SurfaceUp(p);
+        slide.ApplyForces(up, slide.slopeEffectMultiplier, kStep, kStep);
+        p = slide.MoveAlongSurface(p, up, kStep);
+        p.y = _SurfaceHeight(p.x, p.z);
+        if (glm::length(Flat(p - _center)) > _radius - margin || KillZoneDistance(p) < margin) return false;
+    }
+    return true;
+}
+
+glm::vec3 ArenaView::_SurfaceUp(const glm::vec3& p) const {
+    float e = kSlopeSample;
+    float dx = _SurfaceHeight(p.x + e, p.z) - _SurfaceHeight(p.x - e, p.z);
+    float dz = _SurfaceHeight(p.x, p.z + e) - _SurfaceHeight(p.x, p.z - e);
+    return glm::normalize(glm::vec3(-dx, 2.0f * e, -dz));
+}
+
+float ArenaView::_SurfaceHeight(float x, float z) const {
+    Zolva::SlopeManager* surface = _surface.Get();
+    return surface ? surface->GetPosOnSlope({x, 0.0f, z}, {0.0f, 1.0f, 0.0f}).y : 0.0f;
+}
+
+}  // namespace app
