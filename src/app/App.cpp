@@ -12,11 +12,11 @@
 #include "engine/app/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/ContentCheck.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "framework/Game.h"
 #include "framework/GameTypes.h"
 #include "framework/MenuGame.h"
-#include "engine/storage/SqlitePreferenceStore.h"
 
 namespace app {
 
@@ -47,20 +47,17 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
         ready = QueueScriptFile(engine, options.script);
         engine.input.UseSource(engine::InputSourceKind::Script);
     }
-    if (!ready) {
-        engine.Shutdown();
-        engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
-        return 1;
-    }
     engine::WindowLoopOptions loop;
     loop.frames = options.benchFrames > 0 ? options.benchFrames : options.frames;
     loop.fixedDeltaTime = options.headless ? engine.config().headlessDeltaTime : 0.0f;
     loop.screenshot = options.screenshot;
     loop.measure = options.benchFrames > 0;
-    engine::FrameTimes times = engine::RunWindowLoop(engine, window, loop);
+    engine::FrameTimes times;
+    if (ready) times = engine::RunWindowLoop(engine, window, loop);
     engine.Shutdown();
     // GL objects are freed while the window's context still exists.
     engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    if (!ready) return 1;
     if (loop.measure)
         std::printf("median_ms=%.3f p95_ms=%.3f\n", times.Percentile(0.5), times.Percentile(0.95));
     return times.screenshotFailed ? 1 : 0;
@@ -83,7 +80,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "stop after N frames (headless)")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "seed of the random generator");
     cli.add_option("--content", options.contentDir, "content folder (default: next to the program)");
-    cli.add_option("--data-dir", options.dataDir, "folder of the saved progress");
+    cli.add_option("--data-dir", options.dataDir, "folder of the saved progress (--autoplay: memory only)");
     cli.add_flag("--check-content", options.checkContent, "load and check every content file, then exit");
     cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame at exit");
     cli.add_option("--bench-frames", options.benchFrames, "render N frames, then print median and p95 times")
@@ -140,7 +137,9 @@ int Run(const Options& options) {
         engine::ContentCheckResult result = engine::CheckContent(engine, std::cout);
         return result.errors == 0 ? 0 : 1;
     }
-    std::string dataDir = options.dataDir.empty() ? engine::SqlitePreferenceStore::DefaultDataDir() : options.dataDir;
+    // The bot plays a fresh game in memory unless told where: it leaves the saved progress alone.
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty() && !options.autoplay) dataDir = engine::SqlitePreferenceStore::DefaultDataDir();
     if (!dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);

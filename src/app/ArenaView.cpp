@@ -28,31 +28,25 @@ glm::vec3 FlatUnit(const glm::vec3& v) {
     return length > 1e-5f ? f / length : glm::vec3(0.0f);
 }
 
-void CollectKillObjects(engine::Transform& t, std::vector<engine::GameObject*>& out) {
-    if (!t.gameObject().activeInHierarchy()) return;
-    if (t.gameObject().layer() == Zolva::SlopeManager::kKillZoneLayer) out.push_back(&t.gameObject());
-    for (engine::Transform* child : t.children()) CollectKillObjects(*child, out);
-}
-
 }  // namespace
 
 void ArenaView::Refresh(Zolva::Map* map, Zolva::SlopeManager* surface) {
     _surface = engine::Ref<Zolva::SlopeManager>(surface);
     _center = surface ? surface->transform().position() : glm::vec3(0.0f);
     if (surface) _radius = surface->terrainRadius;
-    _map = engine::Ref<Zolva::Map>(map);
     _killBoxes.clear();
     // Read every time: kill zones may come and go during a fight.
-    if (map) _CollectKillZones(*map);
+    if (map) _CollectKillZones(map->transform());
 }
 
-void ArenaView::_CollectKillZones(Zolva::Map& map) {
-    std::vector<engine::GameObject*> objects;
-    CollectKillObjects(map.transform(), objects);
-    for (engine::GameObject* object : objects) {
-        auto* box = object->GetComponent<engine::BoxCollider>();
-        if (!box || !box->enabled()) continue;
-        engine::Transform& t = object->transform();
+// Every active kill-zone box at or below `t`.
+void ArenaView::_CollectKillZones(engine::Transform& t) {
+    engine::GameObject& object = t.gameObject();
+    if (!object.activeInHierarchy()) return;
+    auto* box = object.layer() == Zolva::SlopeManager::kKillZoneLayer
+                    ? object.GetComponent<engine::BoxCollider>()
+                    : nullptr;
+    if (box && box->enabled()) {
         glm::vec3 scale = t.lossyScale();
         KillBox k;
         k.center = t.TransformPoint(box->center);
@@ -62,6 +56,7 @@ void ArenaView::_CollectKillZones(Zolva::Map& map) {
         k.halfZ = 0.5f * box->size.z * std::abs(scale.z);
         _killBoxes.push_back(k);
     }
+    for (engine::Transform* child : t.children()) _CollectKillZones(*child);
 }
 
 float ArenaView::KillZoneDistance(const glm::vec3& p) const {

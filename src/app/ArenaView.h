@@ -9,6 +9,10 @@
 
 #include "engine/core/Object.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace Zolva {
 class Map;
 class SlopeManager;
@@ -19,7 +23,7 @@ namespace app {
 
 class ArenaView {
 public:
-    // Reads the arena of `map` again when it is another one than last time.
+    // Reads the arena again: the surface, and the kill zones of `map` (either may be null).
     void Refresh(Zolva::Map* map, Zolva::SlopeManager* surface);
 
     glm::vec3 center() const { return _center; }
@@ -42,13 +46,12 @@ private:
         float halfZ = 0.0f;
     };
 
-    void _CollectKillZones(Zolva::Map& map);
+    void _CollectKillZones(engine::Transform& t);
     glm::vec3 _SurfaceUp(const glm::vec3& p) const;
     float _SurfaceHeight(float x, float z) const;
 
-    engine::Ref<Zolva::Map> _map;
     engine::Ref<Zolva::SlopeManager> _surface;
-    std::vector<KillBox> _killBoxes;
+    std::vector<KillBox> _killBoxes;  // keeps its capacity from one refresh to the next
     glm::vec3 _center{0.0f};
     float _radius = 14.0f;
 };

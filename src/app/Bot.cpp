@@ -293,7 +293,7 @@ Bot::TipKind Bot::_TipOf(Spinner& player) {
     return TipKind::Other;
 }
 
-glm::vec2 Bot::_TouchPoint(const glm::vec3& world) const {
+glm::vec2 Bot::_TouchPoint(const glm::vec3& world) {
     glm::vec2 size{static_cast<float>(_engine.platform.screenWidth()),
                    static_cast<float>(_engine.platform.screenHeight())};
     glm::vec2 center = size * glm::vec2(0.5f, 0.45f);
@@ -308,8 +308,9 @@ glm::vec2 Bot::_TouchPoint(const glm::vec3& world) const {
 }
 
 // A press over a button would click it on release (the back button ends the fight).
-bool Bot::_IsOverControl(glm::vec2 screenPoint) const {
-    for (const engine::UiRaycastHit& hit : _engine.ui.Raycast(screenPoint))
+bool Bot::_IsOverControl(glm::vec2 screenPoint) {
+    _engine.ui.Raycast(screenPoint, _hits);
+    for (const engine::UiRaycastHit& hit : _hits)
         if (hit.gameObject != nullptr && hit.gameObject->GetComponentInParent<engine::Selectable>())
             return true;
     return false;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/ArenaView.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 class Engine;
@@ -77,8 +79,8 @@ private:
     static TipKind _TipOf(Zolva::Spinner& player);
 
     // Where a touch starts: the player's spinner on screen, away from the UI's controls.
-    glm::vec2 _TouchPoint(const glm::vec3& world) const;
-    bool _IsOverControl(glm::vec2 screenPoint) const;
+    glm::vec2 _TouchPoint(const glm::vec3& world);
+    bool _IsOverControl(glm::vec2 screenPoint);
 
     void _Press(glm::vec2 at);
     void _Move(glm::vec2 offset);
@@ -98,6 +100,7 @@ private:
     int _holdFor = 0;         // frames it stays down
     int _wait = 0;            // frames before the next touch
     int _directStarts = 0;
+    std::vector<engine::UiRaycastHit> _hits;  // scratch of the UI ray cast
 };
 
 }  // namespace app

@@ -38,8 +38,9 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the program with `args`; stderr goes to a file in the folder.
-    Outcome Run(const std::string& args) const {
-        std::string command = std::string("'") + SPINFORGE_BINARY + "' --content '" + SPINFORGE_SOURCE_DIR +
+    // `env` is put before the command ("NAME=value ").
+    Outcome Run(const std::string& args, const std::string& env = "") const {
+        std::string command = env + "'" + SPINFORGE_BINARY + "' --content '" + SPINFORGE_SOURCE_DIR +
                               "/content' " + args + " 2>'" + (root / "stderr.txt").string() + "'";
         Outcome out;
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -80,6 +81,15 @@ TEST_F(HeadlessRunTest, AutoplayPrintsALinePerLevelAndASummaryTheSameForTheSameS
     Outcome second = Run(args + DataDir("b"));
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.lines, first.lines);
+}
+
+TEST_F(HeadlessRunTest, AutoplayWithoutADataFolderLeavesTheSavedProgressAlone) {
+    const std::string args = "--headless --autoplay --levels 2 --seed 3";
+    const std::string home = "XDG_DATA_HOME='" + (root / "home").string() + "' ";
+    Outcome first = Run(args, home);
+    ASSERT_EQ(first.exitCode, 0) << Stderr();
+    EXPECT_EQ(Run(args, home).lines, first.lines) << "each run starts from level 1";
+    EXPECT_FALSE(fs::exists(root / "home" / "spinforge"));
 }
 
 TEST_F(HeadlessRunTest, TheStateDumpHoldsTheLevelTheStoreAndTheLastFight) {

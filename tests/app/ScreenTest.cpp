@@ -1,7 +1,7 @@
 // The game's real scene drawn by the GL renderer into a hidden 540 x 1170 window (offscreen, or
 // Xvfb when a display is set): the home screen read back pixel by pixel (the arena's centre shows
-// its lit floor mark, the play button its own colour), and the window's back key leaving a fight.
-// Skipped where no GL context exists.
+// its lit floor mark, the play button its own colour, a blob shadow lies on the arena's ground),
+// and the window's back key leaving a fight. Skipped where no GL context exists.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ class ScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         // Without a display, SDL's offscreen driver still gives a GL context.
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
         engine.log.SetStderrEnabled(false);
         engine.resources.SetContentRoot(std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content");
@@ -38,7 +39,8 @@ protected:
         config.hidden = true;
         config.vsync = false;
         if (!window.Open(config)) GTEST_SKIP() << "no GL context here";
-        auto renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
+        auto renderer =
+            engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
         ASSERT_NE(renderer, nullptr);
         gl = renderer.get();
         engine.renderer = std::move(renderer);
@@ -87,8 +89,8 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-#define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                              \
-    EXPECT_LE(glm::length(glm::vec3(actual) - glm::vec3(expected)), tolerance)                       \
+#define EXPECT_COLOUR_NEAR(actual, expected, tolerance)                                         \
+    EXPECT_LE(glm::length(glm::vec3(actual) - glm::vec3(expected)), tolerance)                  \
         << "got (" << (actual).r << ", " << (actual).g << ", " << (actual).b << "), expected (" \
         << (expected).r << ", " << (expected).g << ", " << (expected).b << ")"
 
@@ -106,11 +108,13 @@ TEST_F(ScreenTest, HomeScreenShowsTheArenaCentreAndThePlayButton) {
     glm::vec3 colour = glm::vec3(mark->gameObject().GetComponent<engine::MeshRenderer>()->material().color());
     engine::RenderLighting light = Lighting();
     float diffuse = std::max(glm::dot(glm::vec3(0, 1, 0), -glm::normalize(light.direction)), 0.0f);
-    glm::vec3 lit = glm::min(colour * (light.ambientColor + light.color * light.intensity * diffuse), glm::vec3(1));
+    glm::vec3 lit =
+        glm::min(colour * (light.ambientColor + light.color * light.intensity * diffuse), glm::vec3(1));
     glm::vec3 centre = camera->WorldToScreenPoint(glm::vec3(0.0f));
     ASSERT_GT(centre.z, 0.0f);
     EXPECT_COLOUR_NEAR(Pixel(glm::vec2(centre)), lit, 0.05f);
-    EXPECT_GT(glm::length(lit - glm::vec3(camera->backgroundColor)), 0.2f) << "the check must tell them apart";
+    EXPECT_GT(glm::length(lit - glm::vec3(camera->backgroundColor)), 0.2f)
+        << "the check must tell them apart";
 
     // The play button: its image's colour on the white sprite, left of its label.
     engine::GameObject& play = Object("ButtonPlay");

@@ -220,8 +220,10 @@ void GlRenderer::_DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4
     _gl->FrontFace(GL_CW);
 }
 
-bool GlRenderer::_ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& point, glm::vec3& normal) const {
+bool GlRenderer::_ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& point,
+                              glm::vec3& normal) const {
     if (groundProbe) return groundProbe(from, point, normal);
+    // The ground is the "Terrain" layer; past the fade height a shadow would not show anyway.
     int terrain = LayerMask::NameToLayer(engine.layers, "Terrain");
     RaycastHit hit;
     if (terrain < 0 ||
