@@ -10,13 +10,13 @@
 using engine::RectTransform;
 using engine::UiRect;
 using testing_support::RectNear;
-using testing_support::RectSpec;
+using testing_support::RectSetup;
 
 namespace {
 
 struct LayoutCase {
     const char* name;
-    RectSpec spec;
+    RectSetup setup;
     UiRect canvasRect;  // expected, in canvas units from the canvas's bottom-left
 };
 
@@ -50,7 +50,7 @@ protected:
     // Each case's rectangle on screen: its canvas figures times the canvas scale.
     void CheckCases(engine::GameObject& canvas, float canvasHeight, float scale) {
         for (const LayoutCase& c : Cases(canvasHeight)) {
-            RectTransform& r = MakeRect(c.name, canvas, c.spec);
+            RectTransform& r = MakeRect(c.name, canvas, c.setup);
             engine.ui.Layout();
             UiRect expected{c.canvasRect.min * scale, c.canvasRect.max * scale};
             EXPECT_TRUE(RectNear(r.screenRect(), expected)) << c.name;

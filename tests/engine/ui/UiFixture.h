@@ -14,7 +14,7 @@
 
 namespace testing_support {
 
-struct RectSpec {
+struct RectSetup {
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -34,7 +34,7 @@ public:  // table cases build extra elements through these
         return o;
     }
 
-    engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSpec& s) {
+    engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSetup& s) {
         auto& r = Make(name, &parent).AddComponent<engine::RectTransform>();
         r.anchorMin = s.anchorMin;
         r.anchorMax = s.anchorMax;
