@@ -20,6 +20,7 @@
 #include "merge/SO_MergeDatas.h"
 #include "services/ZolvaManager.h"
 #include "spinner/Spinner.h"
+#include "support/GameSlots.h"
 #include "support/SceneFixture.h"
 
 namespace testing_support {
@@ -33,21 +34,7 @@ protected:
     }
     ~MainSceneFixture() override { ClearSlots(); }
 
-    static void ClearSlots() {
-        using Zolva::ZolvaBehaviour;
-        ZolvaBehaviour::GAME = nullptr;
-        ZolvaBehaviour::DATAMANAGER = nullptr;
-        ZolvaBehaviour::RESOURCESMANAGER = nullptr;
-        ZolvaBehaviour::ZOLVAMANAGER = nullptr;
-        ZolvaBehaviour::PLAYER = nullptr;
-        ZolvaBehaviour::CAM = nullptr;
-        Zolva::GameUtils::ZolvaManager::instance = nullptr;
-        Zolva::GameUtils::BaseManager::ZOLVAMANAGER = nullptr;
-        Zolva::InputManager::Instance = nullptr;
-        Zolva::SlopeManager::Instance = nullptr;
-        Zolva::SO_MergeDatas::_instance = nullptr;
-        Zolva::Spinner::relativeSpeedFlag = nullptr;
-    }
+    static void ClearSlots() { testing_support::ClearGameSlots(); }
 
     // Loads the scene; with `firstFrame` the start-up frame runs too (the game enters Home).
     void Load(bool firstFrame = true) {

@@ -4,6 +4,7 @@
 
 #include "framework/ZolvaBehaviour.h"
 #include "services/ZolvaManager.h"
+#include "support/GameSlots.h"
 #include "support/SceneFixture.h"
 
 using Zolva::ZolvaBehaviour;
@@ -28,16 +29,7 @@ protected:
 class ZolvaBehaviourTest : public testing_support::SceneFixture {
 protected:
     // The registry is process-wide: every test starts from empty slots.
-    static void ClearRegistry() {
-        ZolvaBehaviour::GAME = nullptr;
-        ZolvaBehaviour::DATAMANAGER = nullptr;
-        ZolvaBehaviour::RESOURCESMANAGER = nullptr;
-        ZolvaBehaviour::ZOLVAMANAGER = nullptr;
-        ZolvaBehaviour::PLAYER = nullptr;
-        ZolvaBehaviour::CAM = nullptr;
-        ZolvaManager::instance = nullptr;
-        Zolva::GameUtils::BaseManager::ZOLVAMANAGER = nullptr;
-    }
+    static void ClearRegistry() { testing_support::ClearGameSlots(); }
     void SetUp() override { ClearRegistry(); }
     void TearDown() override {
         SceneFixture::TearDown();
