@@ -219,6 +219,14 @@ OffsetPath ShakePath(Random& random, float duration, const glm::vec3& strength, 
     return path;
 }
 
+// A shake of one channel of the transform along a fresh random path.
+std::unique_ptr<Tween> MakeShake(TweenManager& m, Random& random, Transform& t, Channel channel,
+                                 float duration, const glm::vec3& strength, int vibrato, float randomness,
+                                 bool fadeOut) {
+    OffsetPath path = ShakePath(random, duration, strength, vibrato, randomness, fadeOut);
+    return std::make_unique<OffsetPathTween>(m, t, std::move(path), duration, channel);
+}
+
 // Out by `punch`, then back and forth past the start, each swing smaller.
 OffsetPath PunchPath(const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     int count = SegmentCount(vibrato, duration);
@@ -344,8 +352,8 @@ Tween& TweenManager::LocalJump(Transform& t, const glm::vec3& end, float jumpPow
 
 Tween& TweenManager::ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                                    float randomness, bool fadeOut) {
-    OffsetPath path = ShakePath(_engine->random, duration, strength, vibrato, randomness, fadeOut);
-    return _Add(std::make_unique<OffsetPathTween>(*this, t, std::move(path), duration, Channel::Position));
+    return _Add(MakeShake(*this, _engine->random, t, Channel::Position, duration, strength, vibrato,
+                          randomness, fadeOut));
 }
 Tween& TweenManager::ShakePosition(Transform& t, float duration, float strength, int vibrato,
                                    float randomness, bool fadeOut) {
@@ -354,8 +362,8 @@ Tween& TweenManager::ShakePosition(Transform& t, float duration, float strength,
 
 Tween& TweenManager::ShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                                    float randomness, bool fadeOut) {
-    OffsetPath path = ShakePath(_engine->random, duration, strength, vibrato, randomness, fadeOut);
-    return _Add(std::make_unique<OffsetPathTween>(*this, t, std::move(path), duration, Channel::Rotation));
+    return _Add(MakeShake(*this, _engine->random, t, Channel::Rotation, duration, strength, vibrato,
+                          randomness, fadeOut));
 }
 Tween& TweenManager::ShakeRotation(Transform& t, float duration, float strength, int vibrato,
                                    float randomness, bool fadeOut) {
@@ -364,8 +372,8 @@ Tween& TweenManager::ShakeRotation(Transform& t, float duration, float strength,
 
 Tween& TweenManager::ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                                 float randomness, bool fadeOut) {
-    OffsetPath path = ShakePath(_engine->random, duration, strength, vibrato, randomness, fadeOut);
-    return _Add(std::make_unique<OffsetPathTween>(*this, t, std::move(path), duration, Channel::Scale));
+    return _Add(MakeShake(*this, _engine->random, t, Channel::Scale, duration, strength, vibrato, randomness,
+                          fadeOut));
 }
 Tween& TweenManager::ShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness,
                                 bool fadeOut) {
