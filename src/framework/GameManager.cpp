@@ -1,11 +1,13 @@
 #include "framework/GameManager.h"
 
 #include "combat/Combat.h"
+#include "custom/GarageManager.h"
 
 namespace Zolva {
 
 void GameManager::Reflect(engine::Reflector& r) {
     r("cManager", cManager);
+    r("gManager", gManager);
     r("state", state);
 }
 
@@ -51,13 +53,18 @@ void GameManager::OnCombatEnd() {
     if (cManager != nullptr) cManager->OnCombatEnd();
 }
 
-// The garage switches to merge mode through GarageManager.ToggleMode(GameMode::Merge) once the
-// garage exists; until then the scene stays as it is.
-void GameManager::OnGarageStart() {}
+void GameManager::OnGarageStart() {
+    if (gManager == nullptr) {
+        GetLog().Error("GameManager : OnGarageStart has no garage (gManager); the home screen has no grid");
+        return;
+    }
+    gManager->ToggleMode(GarageManager::Mode::Merge);
+}
 
-// The garage's OnExit (best merged spinner equipped on the player, merging off) runs here once
-// the garage exists; until then the player fights with the parts it has equipped.
-void GameManager::OnGarageEnd() {}
+// The best merged spinner goes to the player; without a garage the player keeps its parts.
+void GameManager::OnGarageEnd() {
+    if (gManager != nullptr) gManager->OnExit();
+}
 
 void GameManager::TogglePause(bool _pause) {
     GetEngine().time.timeScale = _pause ? 0.0f : 1.0f;

@@ -10,12 +10,14 @@
 #include "combat/EnemyAI.h"
 #include "combat/FaceCamera.h"
 #include "combat/FollowWorldTargetOnScreen.h"
+#include "combat/GridCorners.h"
 #include "combat/KillzoneFeedBack.h"
 #include "combat/Map.h"
 #include "combat/OutCounter.h"
 #include "combat/PillarBumper.h"
 #include "combat/SlopeManager.h"
 #include "combat/WallObstacle.h"
+#include "custom/GarageManager.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
 #include "data/SoundResourcesManager.h"
@@ -29,8 +31,13 @@
 #include "framework/Player.h"
 #include "input/InputManager.h"
 #include "input/JoyStick.h"
+#include "merge/MergeDemoScript.h"
+#include "merge/MergeGrid.h"
+#include "merge/MergeGridCursor.h"
+#include "merge/MergeGridSlot.h"
 #include "merge/SO_MergeDatas.h"
 #include "merge/SO_MergeFamily.h"
+#include "merge/SpinnerMergeable.h"
 #include "services/ABTestingManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -129,6 +136,15 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<Stamp>();
     c.Register<JokerSpinner>();
     c.Register<VFX>();
+    c.Register<MergeGrid>();
+    c.Register<MergeGridSlot>();
+    c.Register<MergeGridObject>();
+    c.Register<MergeGridObjectMergeable>();
+    c.Register<SpinnerMergeable>();
+    c.Register<MergeGridCursor>();
+    c.Register<MergeDemoScript>();
+    c.Register<GarageManager>();
+    c.Register<GridCorners>();
     engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
     engine.resources.RegisterDataType<SO_MergeDatas>();

@@ -25,6 +25,8 @@ struct MergeProduct {
     friend bool operator==(const MergeProduct&, const MergeProduct&) = default;
 };
 
+class MergeGridObject;
+
 class SO_MergeDatas : public engine::DataAsset {
     ENGINE_DATA_ASSET(SO_MergeDatas)
 
@@ -38,6 +40,8 @@ public:
     // The single merge data, loaded from "MergeDatas" on first use and again when the cached
     // one is gone or belongs to another engine; nullptr (logged) when the asset is missing.
     static SO_MergeDatas* Instance(engine::Engine& engine);
+    // Makes merge data built in code the instance for `engine` (samples, tests, benchmarks).
+    static void Use(engine::Engine& engine, SO_MergeDatas& data);
     static engine::Ref<SO_MergeDatas> _instance;
 
     void Reflect(engine::Reflector& r) override;
@@ -52,6 +56,13 @@ public:
     // 0 of the next family after an upgrading last tier. Nothing when that family or tier has
     // no template (the factory would build nothing).
     std::optional<MergeProduct> GetMergeProduct(MergeFamily family, int tier) const;
+
+    // A new grid object of that family and tier, with its visual, under no parent; nullptr when
+    // the family has no record or no such tier.
+    static MergeGridObject* CreateGridObject(engine::Engine& engine, MergeFamily family, int tier);
+    // A new bubble holding that family and tier in visual-only form; nullptr when there is no
+    // bubble template or no visual for that tier.
+    static MergeGridObject* CreateBubbleObject(engine::Engine& engine, MergeFamily family, int tier);
 
     // Where lookups report errors (set by Instance; code-built data sets it itself).
     void SetLog(engine::Log* log) { _log = log; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/Template.h"
+#include "engine/app/Engine.h"
+#include "merge/MergeGridObject.h"
 #include "merge/SO_MergeDatas.h"
 
 namespace Zolva {
@@ -101,6 +103,38 @@ bool SO_MergeFamily::_CheckMergeUpgradeFamily(int a, const SO_MergeFamily& targe
     if (target._needSpecificObjectToUpgradeFamily)
         return mergeFamilyType == target._specificObjectFamily && a == target._specificObjectTier;
     return mergeFamilyType == target.mergeFamilyType;
+}
+
+engine::Template* SO_MergeFamily::GetTemplateBaseObject() const {
+    if (_templateBaseObject) return _templateBaseObject.Get();
+    if (_mergeDatas == nullptr || !_mergeDatas->templateBaseGridObject) return nullptr;
+    return _mergeDatas->templateBaseGridObject.Get();
+}
+
+MergeGridObject* SO_MergeFamily::CreateObject(engine::Engine& engine, int tier) const {
+    engine::Template* base = GetTemplateBaseObject();
+    if (!base) {
+        engine.log.Error(std::string("SO_MergeFamily : CreateObject has no object template for family ") +
+                         ToString(mergeFamilyType));
+        return nullptr;
+    }
+    // Built under an inactive holder so that tier and family are set before the creation hook.
+    engine::Scene& scene = engine.scene;
+    engine::GameObject& holder = scene.CreateObject("MergeObjectHolder");
+    holder.SetActive(false);
+    engine::GameObject* made = scene.Instantiate(*base, &holder.transform());
+    auto* object = made ? made->GetComponent<MergeGridObject>() : nullptr;
+    if (!object) {
+        engine.log.Error("SO_MergeFamily : the object template " + base->name() + " has no MergeGridObject");
+        scene.Destroy(holder);
+        return nullptr;
+    }
+    object->SetTier(tier);
+    object->SetFamily(mergeFamilyType);
+    made->transform().SetParent(nullptr, false);
+    scene.Destroy(holder);
+    object->SetObjectVisual(object->CreateObjectVisual(tier));
+    return object;
 }
 
 }  // namespace Zolva

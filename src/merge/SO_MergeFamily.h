@@ -11,12 +11,14 @@
 #include "merge/MergeFamily.h"
 
 namespace engine {
+class Engine;
 class Template;
 }
 
 namespace Zolva {
 
 class SO_MergeDatas;
+class MergeGridObject;
 
 // A set of flags: a value contains IgnoreTier when (value & 1) == 1.
 enum class MergeConditions : int { Default = 0, IgnoreTier = 1 };
@@ -64,6 +66,11 @@ public:
     // The template of `tier`, or nullptr outside the list or for an empty entry.
     engine::Template* GetTier(int tier) const;
     bool DoesTierExist(int tier) const { return GetTier(tier) != nullptr; }
+    // The object template of this family: its own, or the merge data's default.
+    engine::Template* GetTemplateBaseObject() const;
+    // A new object of this family at `tier` with its visual, under no parent; nullptr (logged)
+    // when the template is missing or is not a grid object.
+    MergeGridObject* CreateObject(engine::Engine& engine, int tier) const;
     int TierCount() const { return static_cast<int>(listTemplateTier.size()); }
 
     // The merge rule, asked on the record of the dragged object's family (own tier a) about a

@@ -15,6 +15,13 @@ GameObject* CodeTemplate::Build(Scene& scene, Transform* parent) const {
     return &root;
 }
 
+ObjectTemplate::ObjectTemplate(GameObject& source) : _source(&source), _name(source.name()) {}
+
+GameObject* ObjectTemplate::Build(Scene& scene, Transform* parent) const {
+    GameObject* source = _source.Get();
+    return source ? CloneTree(scene, *source, parent) : nullptr;
+}
+
 Scene::Scene(Engine& engine) : _engine(&engine) {}
 
 Scene::~Scene() {

@@ -36,4 +36,20 @@ private:
     Builder _builder;
 };
 
+// A template that copies a live object tree (as Instantiate of a live object does, without hooks).
+// Lets code that takes templates be handed an object of the scene; it builds nothing once that
+// object is gone.
+class ObjectTemplate : public Template {
+public:
+    explicit ObjectTemplate(GameObject& source);
+
+    const std::string& name() const override { return _name; }
+    GameObject* Build(Scene& scene, Transform* parent) const override;
+    GameObject* source() const { return _source.Get(); }
+
+private:
+    Ref<GameObject> _source;
+    std::string _name;
+};
+
 }  // namespace engine
