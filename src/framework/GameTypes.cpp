@@ -31,6 +31,7 @@
 #include "framework/Player.h"
 #include "input/InputManager.h"
 #include "input/JoyStick.h"
+#include "merge/GarageCameraFit.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridCursor.h"
@@ -145,6 +146,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<MergeDemoScript>();
     c.Register<GarageManager>();
     c.Register<GridCorners>();
+    c.Register<GarageCameraFit>();
     engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
     engine.resources.RegisterDataType<SO_MergeDatas>();

@@ -1,6 +1,7 @@
 #include "merge/MergeDemoScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/FollowWorldTargetOnScreen.h"
 #include "engine/render/Outline.h"
@@ -35,6 +36,7 @@ void MergeDemoScript::Reflect(engine::Reflector& r) {
     r("_mergeGridCursor", _mergeGridCursor);
     r("selectedFamily", selectedFamily);
     r("_bestSpinnerPlatform", _bestSpinnerPlatform);
+    r("_bestSpinnerMarker", _bestSpinnerMarker);
 }
 
 MergeDemoScript* MergeDemoScript::Of(const engine::Ref<Game>& game) {
@@ -45,8 +47,6 @@ MergeDemoScript* MergeDemoScript::Of(const engine::Ref<Game>& game) {
 void MergeDemoScript::Awake() {
     ZolvaBehaviour::Awake();
     GetLog().Info("InitMerge");
-    if (PLAYER != nullptr && PLAYER->spinner != nullptr)
-        PLAYER->spinner->onEquipPartObject.AddListener(*this, [this](const engine::Template& part) { _OnPlayerEquip(part); });
     if (_platformCylinder != nullptr) {
         glm::vec3 p = _platformCylinder->localPosition();
         _platformCylinderBaseLocalY = p.y;
@@ -69,7 +69,16 @@ void MergeDemoScript::Awake() {
     RefreshBestSpinner();
 }
 
+// The player's spinner; the player component finds it only on its first frame.
+Spinner* MergeDemoScript::_PlayerSpinner() const {
+    if (PLAYER == nullptr) return nullptr;
+    if (PLAYER->spinner != nullptr) return PLAYER->spinner.Get();
+    return PLAYER->GetComponent<Spinner>();
+}
+
 void MergeDemoScript::Start() {
+    if (Spinner* player = _PlayerSpinner())
+        player->onEquipPartObject.AddListener(*this, [this](const engine::Template& part) { _OnPlayerEquip(part); });
     if (_mergeGridCursor == nullptr) return;
     MergeGridCursor& cursor = *_mergeGridCursor;
     if (InputManager::Instance != nullptr) {
@@ -183,10 +192,9 @@ void MergeDemoScript::_SetBestSpinner(Spinner* newBest) {
     _previousBestSpinner = _bestSpinner;
     if (_currentBSpinnerOutline != nullptr) Destroy(*_currentBSpinnerOutline);
     _bestSpinner = newBest;
-    if (PLAYER != nullptr && PLAYER->spinner != nullptr) {
-        Spinner& player = *PLAYER->spinner;
+    if (Spinner* player = _PlayerSpinner()) {
         for (SpinnerPartType type : {SpinnerPartType::Core, SpinnerPartType::Tip})
-            if (engine::Ref<SStats> part = player.GetPart(type); part != nullptr) _EquipPart(*newBest, part->gameObject());
+            if (engine::Ref<SStats> part = player->GetPart(type); part != nullptr) _EquipPart(*newBest, part->gameObject());
     }
     _currentBSpinnerOutline = nullptr;
     if (newBest->partBody != nullptr && newBest->partBody->transform().parent()) {
@@ -207,13 +215,13 @@ void MergeDemoScript::EquipBestSpinner() {
     Spinner* best = bestSpinner();
     if (!best) return;
     if (_currentBSpinnerOutline != nullptr) _currentBSpinnerOutline->SetMaterialsActive(false);
-    if (PLAYER == nullptr || PLAYER->spinner == nullptr) {
+    Spinner* player = _PlayerSpinner();
+    if (!player) {
         GetLog().Warning("MergeDemoScript : EquipBestSpinner has no player spinner");
         return;
     }
-    Spinner& player = *PLAYER->spinner;
-    if (best->partBody != nullptr) _EquipPart(player, best->partBody->gameObject());
-    player.tier = best->tier;
+    if (best->partBody != nullptr) _EquipPart(*player, best->partBody->gameObject());
+    player->tier = best->tier;
 }
 
 void MergeDemoScript::_EquipPart(Spinner& spinner, engine::GameObject& part) {
@@ -322,11 +330,23 @@ void MergeDemoScript::Update() {
 }
 
 void MergeDemoScript::LateUpdate() {
-    if (_bestSpinnerPlatform == nullptr) return;
+    _PlaceBestMarks();
+}
+
+// The platform stays on the best spinner's cell; the marker bobs over the spinner itself, also
+// while it is dragged.
+void MergeDemoScript::_PlaceBestMarks() {
     MergeGridObject* best = bestObject();
     MergeGridSlot* slot = best ? best->gridSlot() : nullptr;
-    _bestSpinnerPlatform->gameObject().SetActive(slot != nullptr);
-    if (slot) _bestSpinnerPlatform->SetPosition(slot->transform().position());
+    if (_bestSpinnerPlatform != nullptr) {
+        _bestSpinnerPlatform->gameObject().SetActive(slot != nullptr);
+        if (slot) _bestSpinnerPlatform->SetPosition(slot->transform().position());
+    }
+    if (_bestSpinnerMarker != nullptr) {
+        _bestSpinnerMarker->gameObject().SetActive(best != nullptr);
+        const float bob = 0.15f * std::sin(static_cast<float>(GetTime().time) * 3.0f);
+        if (best) _bestSpinnerMarker->SetPosition(best->transform().position() + glm::vec3(0.0f, 2.3f + bob, 0.0f));
+    }
 }
 
 void MergeDemoScript::OnEndOfFrame() {

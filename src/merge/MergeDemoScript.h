@@ -47,6 +47,8 @@ public:
     engine::Ref<engine::Outline> _currentBSpinnerOutline;
     // The pedestal the best spinner stands on: follows its cell; may be empty.
     engine::Ref<engine::Transform> _bestSpinnerPlatform;
+    // A marker bobbing above the best spinner; may be empty.
+    engine::Ref<engine::Transform> _bestSpinnerMarker;
 
     void Reflect(engine::Reflector& r) override;
 
@@ -81,6 +83,8 @@ private:
     void _FindPossibleMergeables(MergeGridObject* picked);
     void _ResetPossibleMergeables();
     void _LeanPossibleMergeables();
+    Spinner* _PlayerSpinner() const;
+    void _PlaceBestMarks();
     void _EquipPart(Spinner& spinner, engine::GameObject& part);
 };
 

@@ -75,6 +75,15 @@ protected:
         return {};
     }
 
+    // The home camera turned from the garage to the arena it used to show: these checks read
+    // the arena's marks and ground.
+    void LookAtArena() {
+        Object("Garage").SetActive(false);
+        engine::Transform& merge = Object("VirtualCam_Merge").transform();
+        merge.SetPosition({0.0f, 14.0f, -9.0f});
+        merge.SetEulerAngles({58.0f, 0.0f, 0.0f});
+    }
+
     engine::GameObject& Object(const char* name) {
         engine::GameObject* object = engine.scene.Find(name);
         EXPECT_NE(object, nullptr) << name;
@@ -95,8 +104,7 @@ protected:
         << (expected).r << ", " << (expected).g << ", " << (expected).b << ")"
 
 TEST_F(ScreenTest, HomeScreenShowsTheArenaCentreAndThePlayButton) {
-    // The display spinner floats above the arena's centre; it is decoration, kept out of the way.
-    Object("HomeDisplay").SetActive(false);
+    LookAtArena();
     Draw(3);
     ASSERT_EQ(width, window.drawableSize().x);
     engine::Camera* camera = engine::Renderer::FindCamera(engine.scene);
@@ -130,7 +138,7 @@ TEST_F(ScreenTest, HomeScreenShowsTheArenaCentreAndThePlayButton) {
 // A blob shadow lies on the arena's ground (the "Terrain" layer) under its caster, however high
 // the caster floats; higher casters give fainter shadows.
 TEST_F(ScreenTest, ShadowLiesOnTheArenaUnderItsCaster) {
-    Object("HomeDisplay").SetActive(false);
+    LookAtArena();
     Draw(3);
     engine::Camera* camera = engine::Renderer::FindCamera(engine.scene);
     ASSERT_NE(camera, nullptr);
