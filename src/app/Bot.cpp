@@ -28,6 +28,9 @@ using Zolva::ZolvaBehaviour;
 
 // Frames before the bot presses play again when a press did not start the level (an ad showing).
 constexpr int kHomeRetryFrames = 60;
+constexpr int kDragSteps = 8;              // moves between the two cells
+constexpr float kDragHoldSeconds = 0.1f;   // over the target before the finger lifts
+constexpr int kAfterMergeFrames = 30;      // the merge's animations end before the next drag
 // Frames before the bot taps again when a tap did not start the fight.
 constexpr int kStartTapRetryFrames = 20;
 // A new screen is looked at this many frames before the first touch on it.
@@ -141,6 +144,7 @@ void Bot::_EnterPhase(Phase phase) {
 
 void Bot::_ThinkHome() {
     Game& game = *ZolvaBehaviour::GAME.Get();
+    if (_MergeInGarage()) return;
     engine::Button* play = game.menuHome != nullptr ? game.menuHome->bPlay.Get() : nullptr;
     std::string path = play ? PathOf(play->gameObject()) : std::string();
     if (!path.empty() && _engine.ui.ScreenPointOf(path)) {
@@ -314,6 +318,22 @@ bool Bot::_IsOverControl(glm::vec2 screenPoint) {
         if (hit.gameObject != nullptr && hit.gameObject->GetComponentInParent<engine::Selectable>())
             return true;
     return false;
+}
+
+// Before each fight the bot merges what it can, one drag at a time, as a player drags with the
+// finger: press on the object, move over the other, hold, lift.
+bool Bot::_MergeInGarage() {
+    std::optional<GarageDrag> drag = NextGarageMerge(_engine);
+    if (!drag) return false;
+    auto& input = _engine.input.scripted;
+    input.Press(drag->from);
+    for (int step = 1; step <= kDragSteps; ++step)
+        input.Move(drag->from + (drag->to - drag->from) * (static_cast<float>(step) / kDragSteps));
+    input.Hold(kDragHoldSeconds);
+    input.Release();
+    _wait = kAfterMergeFrames;
+    ++_merges;
+    return true;
 }
 
 void Bot::_Press(glm::vec2 at) {

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/ArenaView.h"
+#include "app/GarageView.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
@@ -50,6 +51,8 @@ public:
 
     // Levels the bot had to start without a play button (a scene without the home menu).
     int directStarts() const { return _directStarts; }
+    // Merges the bot made in the garage.
+    int merges() const { return _merges; }
 
 private:
     enum class TipKind { Other, Dash, Steer, Bumper };
@@ -65,6 +68,7 @@ private:
 
     void _EnterPhase(Phase phase);
     void _ThinkHome();
+    bool _MergeInGarage();
     void _ThinkOpening();
     void _ThinkFight(Zolva::Combat& combat);
     Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat, bool starting);
@@ -100,6 +104,7 @@ private:
     int _holdFor = 0;         // frames it stays down
     int _wait = 0;            // frames before the next touch
     int _directStarts = 0;
+    int _merges = 0;
     std::vector<engine::UiRaycastHit> _hits;  // scratch of the UI ray cast
 };
 

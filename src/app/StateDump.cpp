@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include "app/GarageView.h"
+
 #include <climits>
 #include <fstream>
 
@@ -84,6 +86,7 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
     dump["gameSeconds"] = engine.time.time;
     dump["store"] = StoreDump(engine.prefs());
     dump["lastFight"] = LastFight(runner, combat);
+    dump["garage"] = GarageJson();
     Json levels = Json::array();
     if (runner)
         for (const LevelResult& r : runner->results()) levels.push_back(LevelJson(r));

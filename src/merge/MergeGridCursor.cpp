@@ -168,11 +168,8 @@ void MergeGridCursor::OnReleaseClick() {
 void MergeGridCursor::_Drop(MergeGridObject& held, glm::ivec2 cell) {
     MergeGridSlot* slot = currentMergeGrid->GetSlot(glm::vec2(cell));
     if (!slot) return;
-    // A cell still moving, or an object still popping out of a merge, sends the object back.
-    auto& tweens = GetEngine().tweens;
-    if (tweens.IsTweening(slot->transform()) ||
-        (slot->gridObject() && tweens.IsTweening(slot->gridObject()->transform())))
-        return;
+    // A cell still sliding (the garage changing modes) sends the object back.
+    if (GetEngine().tweens.IsTweening(slot->transform())) return;
     if (slot->IsEmpty()) {
         slot->SetGridObject(&held, true, true);
         return;
