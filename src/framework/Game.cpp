@@ -1,6 +1,7 @@
 #include "framework/Game.h"
 
 #include "combat/Map.h"
+#include "custom/PlayerInventory.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
 #include "framework/GameManager.h"
@@ -25,6 +26,7 @@ constexpr int kFirstRewardLevel = 4;
 
 void Game::Reflect(engine::Reflector& r) {
     r("gManager", gManager);
+    r("playerInventory", playerInventory);
     r("menuHome", menuHome);
     r("menuGame", menuGame);
     r("menuLose", menuLose);

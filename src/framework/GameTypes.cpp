@@ -18,6 +18,7 @@
 #include "combat/SlopeManager.h"
 #include "combat/WallObstacle.h"
 #include "custom/GarageManager.h"
+#include "custom/PlayerInventory.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
 #include "data/SoundResourcesManager.h"
@@ -101,6 +102,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<FaceCamera>();
     c.Register<Game>();
     c.Register<GameManager>();
+    c.Register<PlayerInventory>();
     c.Register<Player>();
     c.Register<Combat>();
     c.Register<Map>();
