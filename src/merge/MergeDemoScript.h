@@ -68,10 +68,12 @@ public:
     // The grid object whose visual is the best spinner, or nullptr.
     MergeGridObject* bestObject() const;
 
+    // Each frame: the merge candidates lean toward the held object.
+    void Update() override;
+
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void LateUpdate() override;
     void OnEndOfFrame() override;
 

@@ -147,6 +147,8 @@ MergeGridObjectMergeable* MergeGridObjectMergeable::GetNextEvolution() {
 }
 
 void MergeGridObjectMergeable::_OnStartBeingHovered(MergeGridObject& other) {
+    // The hover is reported every frame of a drag; the enlargement starts once.
+    if (_isHovered) return;
     _isHovered = true;
     auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(&other);
     if (!mergeable || mergeable->CanMergeWith(*this) == ResultCanMergeWith::No) return;
