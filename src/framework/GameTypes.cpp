@@ -21,6 +21,7 @@
 #include "custom/PlayerInventory.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
+#include "data/SoundManager.h"
 #include "data/SoundResourcesManager.h"
 #include "engine/app/Engine.h"
 #include "framework/Game.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<DataManager>();
     c.Register<ResourcesManager>();
     c.Register<SoundResourcesManager>();
+    c.Register<GameUtils::SoundManager>();
     c.Register<InputManager>();
     c.Register<JoyStick>();
     c.Register<SStats>();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/SoundManager.h"
+
 #include "services/ABTestingManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -84,6 +86,7 @@ void ZolvaManager::_LookUpManagers() {
     analyticsManager = FindManager<AnalyticsManager>(*this, "analyticsManager");
     mmpManager = FindManager<MmpManager>(*this, "mmpManager");
     vibrationManager = FindManager<VibrationManager>(*this, "vibrationManager");
+    soundManager = FindManager<SoundManager>(*this, "soundManager");
 }
 
 engine::PreferenceStore& ZolvaManager::_Prefs() const {

@@ -16,6 +16,7 @@ class ABTestingManager;
 class AdsManager;
 class AnalyticsManager;
 class MmpManager;
+class SoundManager;
 class VibrationManager;
 class ZolvaDataManager;
 
@@ -45,13 +46,14 @@ public:
 
     // Child managers, looked up at creation. The toolkit's other managers (social network,
     // consent screen, languages, offline overlay, notifications, rating, requests, settings
-    // panel, sound) join this list as they are built.
+    // panel) join this list as they are built.
     engine::Ref<ZolvaDataManager> dataManager;
     engine::Ref<ABTestingManager> abTestingManager;
     engine::Ref<AdsManager> adsManager;
     engine::Ref<AnalyticsManager> analyticsManager;
     engine::Ref<MmpManager> mmpManager;
     engine::Ref<VibrationManager> vibrationManager;
+    engine::Ref<SoundManager> soundManager;
 
     void Reflect(engine::Reflector& r) override {
         r("zolvaConfig", zolvaConfig);

@@ -12,6 +12,7 @@ namespace engine {
 Engine::Engine(const EngineConfig& config)
     : random(config.seed),
       platform(config.headless),
+      audio(log, time, config.headless),
       resources(log),
       scene(*this),
       tweens(*this),
@@ -21,6 +22,7 @@ Engine::Engine(const EngineConfig& config)
     Renderer::RegisterTypes(components);
     CameraRig::RegisterTypes(components);
     PhysicsWorld::RegisterComponents(components);
+    AudioSystem::RegisterTypes(components);
     // The game's own collision layers, named here so content can use the names at load.
     layers.SetName(9, "WallObstacle");
     layers.SetName(10, "Turret");
@@ -75,9 +77,11 @@ void Engine::Tick(float realSeconds) {
     // 7. Sequences, then tweens.
     sequences.Advance(time);
     tweens.Advance(time);
-    // 8. LateUpdate; the camera rig picks and blends the view; then the frame is drawn.
+    // 8. LateUpdate; the camera rig picks and blends the view; sound follows the listener and its
+    //    sources; then the frame is drawn.
     scene.RunLateUpdate();
     cameraRig.Update(time);
+    audio.Update();
     renderer->Render(*this);
     // 9. End of frame: end-of-frame hooks, deferred destroys, frame count.
     scene.RunEndOfFrame();
@@ -124,6 +128,7 @@ void Engine::Shutdown() {
     if (_shutDown) return;
     scene.RunApplicationQuit();
     scene.DestroyAll();
+    audio.Close();
     _prefs->Save();
     _shutDown = true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/app/Platform.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/camerarig/CameraRig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -61,6 +62,8 @@ public:
     Random random;
     Time time;
     Platform platform;
+    // Sound output; the device opens on the first play.
+    AudioSystem audio;
     Input input{log};
     ComponentRegistry components;
     LayerTable layers;

@@ -15,7 +15,7 @@ std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, L
     SF_INFO info{};
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sf) {
-        log.Error("AudioClip : cannot read " + file.string() + ": " + sf_strerror(nullptr));
+        log.Warning("AudioClip : cannot read " + file.string() + ": " + sf_strerror(nullptr));
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();

@@ -14,15 +14,30 @@ namespace engine {
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
     int GetInt(const std::string& key, int def) override;
-    void SetInt(const std::string& key, int value) override { _values[key] = value; }
+    void SetInt(const std::string& key, int value) override {
+        Touch();
+        _values[key] = value;
+    }
     float GetFloat(const std::string& key, float def) override;
-    void SetFloat(const std::string& key, float value) override { _values[key] = value; }
+    void SetFloat(const std::string& key, float value) override {
+        Touch();
+        _values[key] = value;
+    }
     std::string GetString(const std::string& key, const std::string& def) override;
-    void SetString(const std::string& key, const std::string& value) override { _values[key] = value; }
+    void SetString(const std::string& key, const std::string& value) override {
+        Touch();
+        _values[key] = value;
+    }
 
     bool HasKey(const std::string& key) override { return _values.contains(key); }
-    void DeleteKey(const std::string& key) override { _values.erase(key); }
-    void DeleteAll() override { _values.clear(); }
+    void DeleteKey(const std::string& key) override {
+        Touch();
+        _values.erase(key);
+    }
+    void DeleteAll() override {
+        Touch();
+        _values.clear();
+    }
 
     void Save() override {}
     void EndFrame() override {}

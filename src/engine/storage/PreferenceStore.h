@@ -38,6 +38,15 @@ public:
 
     // Every stored key, sorted bytewise; for state dumps and tests.
     virtual std::vector<std::string> Keys() const = 0;
+
+    // Goes up with every write and delete: a reader may keep a value it read until this moves.
+    unsigned long revision() const { return _revision; }
+
+protected:
+    void Touch() { ++_revision; }
+
+private:
+    unsigned long _revision = 0;
 };
 
 }  // namespace engine

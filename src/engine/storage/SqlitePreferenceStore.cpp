@@ -143,6 +143,7 @@ int SqlitePreferenceStore::GetInt(const std::string& key, int def) {
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
+    Touch();
     _Guarded("SetInt", [&](Connection& c) {
         ResetAfter reset{c.upsert};
         c.PrepareUpsert(key, KIND_INT);
@@ -161,6 +162,7 @@ float SqlitePreferenceStore::GetFloat(const std::string& key, float def) {
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    Touch();
     _Guarded("SetFloat", [&](Connection& c) {
         ResetAfter reset{c.upsert};
         c.PrepareUpsert(key, KIND_FLOAT);
@@ -179,6 +181,7 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, const std::
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    Touch();
     _Guarded("SetString", [&](Connection& c) {
         ResetAfter reset{c.upsert};
         c.PrepareUpsert(key, KIND_STRING);
@@ -198,6 +201,7 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) {
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    Touch();
     _Guarded("DeleteKey", [&](Connection& c) {
         ResetAfter reset{c.deleteKey};
         c.BeginWrite();
@@ -207,6 +211,7 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
 }
 
 void SqlitePreferenceStore::DeleteAll() {
+    Touch();
     _Guarded("DeleteAll", [](Connection& c) {
         ResetAfter reset{c.deleteAll};
         c.BeginWrite();

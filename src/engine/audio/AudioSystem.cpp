@@ -1,0 +1,360 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+
+// World axes are left-handed (z forward); OpenAL's are right-handed with -z ahead.
+void ToAl(const glm::vec3& v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 8.0f;
+
+}  // namespace
+
+struct AudioVoice {
+    ALuint id = 0;
+    Ref<AudioSource> owner;
+    Ref<AudioClip> clip;
+    bool busy = false;
+    bool oneShot = false;
+    uint64_t serial = 0;  // order of starting, for stealing the oldest one-shot
+    float volumeScale = 1.0f;
+    // What the device was last told, so unchanged values are not sent again.
+    float gain = -1.0f, pitch = -1.0f;
+    int looping = -1, spatial = -1;
+};
+
+struct AudioBuffer {
+    Ref<AudioClip> clip;
+    ALuint id = 0;
+};
+
+struct AudioSystem::Impl {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT render = nullptr;  // loopback devices only
+    AudioVoice voices[kVoiceCount];
+    std::unordered_map<const AudioClip*, AudioBuffer> buffers;
+    uint64_t serial = 0;
+
+    ALuint BufferOf(const AudioClip& clip, Log& log) {
+        auto it = buffers.find(&clip);
+        if (it != buffers.end() && it->second.clip.Get() == &clip) return it->second.id;
+        if (it != buffers.end()) {
+            alDeleteBuffers(1, &it->second.id);
+            buffers.erase(it);
+        }
+        if (clip.samples.empty() || (clip.channels != 1 && clip.channels != 2) || clip.frequency <= 0) {
+            log.Warning("AudioSystem : clip " + clip.path() + " has no playable samples");
+            return 0;
+        }
+        ALuint id = 0;
+        alGetError();
+        alGenBuffers(1, &id);
+        alBufferData(id, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
+                     static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.frequency);
+        if (alGetError() != AL_NO_ERROR) {
+            log.Warning("AudioSystem : the device refused the samples of clip " + clip.path());
+            alDeleteBuffers(1, &id);
+            return 0;
+        }
+        buffers[&clip] = AudioBuffer{Ref<AudioClip>(const_cast<AudioClip*>(&clip)), id};
+        return id;
+    }
+};
+
+AudioSystem::AudioSystem(Log& log, const Time& time, bool headless)
+    : _log(log), _time(time), _headless(headless), _impl(std::make_unique<Impl>()) {}
+
+AudioSystem::~AudioSystem() { Close(); }
+
+void AudioSystem::RegisterTypes(ComponentRegistry& registry) {
+    registry.Register<AudioSource>();
+    registry.Register<AudioListener>();
+}
+
+bool AudioSystem::isOpen() const { return _impl->context != nullptr; }
+
+std::string AudioSystem::deviceName() const {
+    if (!_impl->device) return "";
+    const ALCchar* name = alcGetString(_impl->device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
+bool AudioSystem::Open() {
+    if (_triedOpen) return isOpen();
+    _triedOpen = true;
+    // Headless runs stay silent and cheap unless the environment asks for a backend.
+    if (_headless && !std::getenv("ALSOFT_DRIVERS") && !std::getenv("ALSOFT_CONF")) setenv("ALSOFT_DRIVERS", "null", 1);
+    _impl->device = alcOpenDevice(nullptr);
+    if (!_impl->device) {
+        _log.Warning("AudioSystem : no audio device could be opened; the game runs without sound");
+        return false;
+    }
+    return _Prepare();
+}
+
+bool AudioSystem::OpenLoopback(int frequency) {
+    if (_triedOpen) return isOpen();
+    _triedOpen = true;
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    _impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    _impl->device = open && _impl->render ? open(nullptr) : nullptr;
+    if (!_impl->device) {
+        _log.Warning("AudioSystem : OpenAL has no loopback device here");
+        return false;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    _impl->context = alcCreateContext(_impl->device, attributes);
+    if (!_impl->context) {
+        alcCloseDevice(_impl->device);
+        _impl->device = nullptr;
+        _log.Warning("AudioSystem : the loopback device refused stereo float output");
+        return false;
+    }
+    return _Prepare();
+}
+
+bool AudioSystem::_Prepare() {
+    if (!_impl->context) _impl->context = alcCreateContext(_impl->device, nullptr);
+    if (!_impl->context || !alcMakeContextCurrent(_impl->context)) {
+        _log.Warning("AudioSystem : the audio device gave no context; the game runs without sound");
+        Close();
+        return false;
+    }
+    // Each source chooses its own fall-off with distance.
+    if (alIsExtensionPresent("AL_EXT_source_distance_model")) alEnable(AL_SOURCE_DISTANCE_MODEL);
+    for (AudioVoice& v : _impl->voices) alGenSources(1, &v.id);
+    _openedAtFrame = _time.frameCount;
+    _openedAt = std::chrono::steady_clock::now();
+    return true;
+}
+
+void AudioSystem::Render(std::vector<float>& out, int frames) {
+    out.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    if (_impl->render && _impl->device) _impl->render(_impl->device, out.data(), frames);
+}
+
+void AudioSystem::Close() {
+    if (!_impl->device) return;
+    for (AudioVoice& v : _impl->voices) {
+        if (v.id) alSourceStop(v.id);
+        if (v.id) alDeleteSources(1, &v.id);
+        v = AudioVoice{};
+    }
+    for (auto& [clip, buffer] : _impl->buffers) alDeleteBuffers(1, &buffer.id);
+    _impl->buffers.clear();
+    alcMakeContextCurrent(nullptr);
+    if (_impl->context) alcDestroyContext(_impl->context);
+    alcCloseDevice(_impl->device);
+    _impl->context = nullptr;
+    _impl->device = nullptr;
+}
+
+// ---- voices --------------------------------------------------------------------------------
+
+int AudioSystem::_TakeVoice(bool forOneShot) {
+    int oldest = -1;
+    for (int i = 0; i < kVoiceCount; ++i) {
+        const AudioVoice& v = _impl->voices[i];
+        if (!v.busy) return i;
+        if (v.oneShot && (oldest < 0 || v.serial < _impl->voices[oldest].serial)) oldest = i;
+    }
+    // A main clip may take a one-shot's voice too: the one-shot has less to lose.
+    (void)forOneShot;
+    if (oldest >= 0) _Release(oldest);
+    return oldest;
+}
+
+void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, bool oneShot, float volumeScale) {
+    AudioVoice& v = _impl->voices[voice];
+    ALuint buffer = _impl->BufferOf(clip, _log);
+    if (!buffer) return;
+    alSourceStop(v.id);
+    alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));
+    v.owner = Ref<AudioSource>(&source);
+    v.clip = Ref<AudioClip>(const_cast<AudioClip*>(&clip));
+    v.busy = true;
+    v.oneShot = oneShot;
+    v.serial = ++_impl->serial;
+    v.volumeScale = volumeScale;
+    _ApplySource(voice, true);
+    alSourcePlay(v.id);
+}
+
+int AudioSystem::PlayMain(AudioSource& source, const AudioClip& clip) {
+    if (!Open()) return -1;
+    int voice = source.mainVoice;
+    if (voice < 0 || _impl->voices[voice].owner.Get() != &source || _impl->voices[voice].oneShot) voice = _TakeVoice(false);
+    if (voice < 0) return -1;
+    _Start(voice, source, clip, false, 1.0f);
+    return _impl->voices[voice].busy ? voice : -1;
+}
+
+void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) {
+    if (!Open()) return;
+    int voice = _TakeVoice(true);
+    if (voice >= 0) _Start(voice, source, clip, true, volumeScale);
+}
+
+void AudioSystem::Pause(int voice, bool paused) {
+    if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return;
+    if (paused && IsVoicePlaying(voice)) alSourcePause(_impl->voices[voice].id);
+    if (!paused && IsVoicePaused(voice)) alSourcePlay(_impl->voices[voice].id);
+}
+
+void AudioSystem::StopAll(const AudioSource& source) {
+    for (int i = 0; i < kVoiceCount; ++i)
+        if (_impl->voices[i].busy && _impl->voices[i].owner.Raw() == &source) _Release(i);
+}
+
+void AudioSystem::StopVoice(int voice) {
+    if (voice >= 0 && voice < kVoiceCount && _impl->voices[voice].busy) _Release(voice);
+}
+
+void AudioSystem::_Release(int voice) {
+    AudioVoice& v = _impl->voices[voice];
+    if (AudioSource* owner = v.owner.Get(); owner && owner->mainVoice == voice) owner->mainVoice = -1;
+    alSourceStop(v.id);
+    alSourcei(v.id, AL_BUFFER, 0);
+    ALuint id = v.id;
+    v = AudioVoice{};
+    v.id = id;
+}
+
+namespace {
+
+ALint StateOf(ALuint id) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+}  // namespace
+
+bool AudioSystem::IsVoicePlaying(int voice) const {
+    if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return false;
+    return StateOf(_impl->voices[voice].id) == AL_PLAYING;
+}
+
+bool AudioSystem::IsVoicePaused(int voice) const {
+    if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return false;
+    return StateOf(_impl->voices[voice].id) == AL_PAUSED;
+}
+
+int AudioSystem::OneShotCount(const AudioSource& source) const {
+    int n = 0;
+    for (const AudioVoice& v : _impl->voices)
+        if (v.busy && v.oneShot && v.owner.Raw() == &source && StateOf(v.id) == AL_PLAYING) ++n;
+    return n;
+}
+
+int AudioSystem::busyVoiceCount() const {
+    int n = 0;
+    for (const AudioVoice& v : _impl->voices) n += v.busy ? 1 : 0;
+    return n;
+}
+
+// ---- the frame step ------------------------------------------------------------------------
+
+void AudioSystem::_ApplySource(int voice, bool force) {
+    AudioVoice& v = _impl->voices[voice];
+    const AudioSource& s = *v.owner.Get();
+    float gain = std::max(0.0f, s.volume * v.volumeScale);
+    float pitch = std::clamp(s.pitch, kMinPitch, kMaxPitch);
+    int looping = !v.oneShot && s.loop ? 1 : 0;
+    int spatial = s.isSpatial() ? 1 : 0;
+    if (force || gain != v.gain) alSourcef(v.id, AL_GAIN, v.gain = gain);
+    if (force || pitch != v.pitch) alSourcef(v.id, AL_PITCH, v.pitch = pitch);
+    if (force || looping != v.looping) alSourcei(v.id, AL_LOOPING, v.looping = looping);
+    if (force || spatial != v.spatial) {
+        v.spatial = spatial;
+        // A plain sound sits on the listener; a 3-D one is placed in the world and fades.
+        alSourcei(v.id, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+        alSourcef(v.id, AL_ROLLOFF_FACTOR, spatial ? 1.0f : 0.0f);
+        if (!spatial) alSource3f(v.id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        bool linear = s.rolloffMode != AudioRolloffMode::Logarithmic;
+        alSourcei(v.id, AL_DISTANCE_MODEL, linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+        alSourcef(v.id, AL_REFERENCE_DISTANCE, std::max(0.01f, s.minDistance));
+        alSourcef(v.id, AL_MAX_DISTANCE, std::max(s.minDistance + 0.01f, s.maxDistance));
+    }
+    if (!spatial) return;
+    ALfloat p[3];
+    ToAl(s.transform().position(), p);
+    alSourcefv(v.id, AL_POSITION, p);
+}
+
+void AudioSystem::_ApplyListener() {
+    AudioListener* listener = nullptr;
+    for (auto it = _listeners.rbegin(); it != _listeners.rend() && !listener; ++it) listener = it->Get();
+    if (!listener) return;
+    const Transform& t = listener->transform();
+    ALfloat position[3], orientation[6];
+    ToAl(t.position(), position);
+    ToAl(t.forward(), orientation);
+    ToAl(t.up(), orientation + 3);
+    alListenerfv(AL_POSITION, position);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void AudioSystem::Update() {
+    if (!isOpen()) return;
+    for (int i = 0; i < kVoiceCount; ++i) {
+        AudioVoice& v = _impl->voices[i];
+        if (!v.busy) continue;
+        // A voice ends with its clip, its source, or when it stopped by itself.
+        if (!v.owner || !v.clip || StateOf(v.id) == AL_STOPPED) {
+            _Release(i);
+            continue;
+        }
+        _ApplySource(i, false);
+    }
+    _ApplyListener();
+    _DropDeadBuffers();
+}
+
+void AudioSystem::_DropDeadBuffers() {
+    for (auto it = _impl->buffers.begin(); it != _impl->buffers.end();) {
+        if (it->second.clip) {
+            ++it;
+            continue;
+        }
+        alDeleteBuffers(1, &it->second.id);
+        it = _impl->buffers.erase(it);
+    }
+}
+
+// ---- listeners -----------------------------------------------------------------------------
+
+void AudioSystem::Add(AudioListener& listener) {
+    Remove(listener);
+    _listeners.emplace_back(&listener);
+}
+
+void AudioSystem::Remove(AudioListener& listener) {
+    std::erase_if(_listeners, [&](const Ref<AudioListener>& l) { return !l || l.Get() == &listener; });
+}
+
+}  // namespace engine
