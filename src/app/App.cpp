@@ -96,6 +96,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--winrate", options.winrate,
                    "play levels 1..--levels (default 10) with N seeds, print win rates")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--realtime", options.realtime, "headless frames keep pace with the clock (sound recordings)");
     cli.add_option("--log-level", options.logLevel, "lowest level written to stderr")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {

@@ -22,6 +22,7 @@ struct Options {
     std::string script;      // file of scripted input steps
     std::string dumpState;   // JSON of the game state, written at exit
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
+    bool realtime = false;   // headless frames keep pace with the clock (recording the sound)
 };
 
 // The content folder: the one given, else "content" next to the program or one level up.

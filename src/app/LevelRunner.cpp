@@ -1,10 +1,12 @@
 #include "app/LevelRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/App.h"
 #include "app/Bot.h"
@@ -92,12 +94,16 @@ void SetStoredLevel(int level) {
 bool LevelRunner::Run(const RunLimits& limits, Bot* bot, std::ostream* lines) {
     _lines = lines;
     const float dt = _engine.config().headlessDeltaTime;
+    const auto start = std::chrono::steady_clock::now();
     for (long frame = 0; _engine.IsRunning(); ++frame) {
         if (limits.levels > 0 && static_cast<int>(_results.size()) >= limits.levels) break;
         if (limits.frames >= 0 && frame >= limits.frames) break;
         if (limits.untilScriptDone && frame > 0 && _engine.input.scripted.IsIdle()) break;
         if (!_Watch(limits)) return false;
+        if (limits.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * dt));
+        long tickFrame = _engine.time.frameCount;
         _engine.Tick(dt);
+        _WatchImpacts(tickFrame);
         if (bot) bot->Think();
     }
     return true;
@@ -122,6 +128,17 @@ bool LevelRunner::_Watch(const RunLimits& limits) {
         return false;
     }
     return true;
+}
+
+void LevelRunner::_WatchImpacts(long frame) {
+    if (_firstImpactFrame >= 0) return;
+    for (engine::Component* c : _engine.scene.OrderedComponents()) {
+        auto* spinner = dynamic_cast<Zolva::Spinner*>(c);
+        if (spinner && spinner->impactCount > 0) {
+            _firstImpactFrame = frame;
+            return;
+        }
+    }
 }
 
 std::optional<LevelResult> LevelRunner::Ongoing() const {
@@ -211,6 +228,7 @@ int RunHeadlessJob(engine::Engine& engine, const Options& options) {
     // The bot plays one level unless told how many; a script alone runs until it has played.
     limits.levels = options.levels > 0 ? options.levels : (options.autoplay ? 1 : 0);
     limits.untilScriptDone = scripted && !playsLevels && options.frames < 0;
+    limits.realtime = options.realtime;
     bool ok = runner.Run(limits, bot.get(), playsLevels || scripted ? &std::cout : nullptr);
     if (playsLevels) std::cout << runner.FormatSummary() << std::endl;
     if (!options.dumpState.empty() && !WriteStateDump(engine, &runner, options.dumpState)) ok = false;

@@ -47,6 +47,7 @@ struct RunLimits {
     bool untilScriptDone = false;  // stop once the scripted input has played every step
     double levelSeconds = 180.0;   // a level that lasts longer (game time) is abandoned
     double homeSeconds = 30.0;     // game time at home without a level starting: the run is stuck
+    bool realtime = false;         // frames keep pace with the wall clock (sound recordings)
 };
 
 class LevelRunner : public engine::Object {
@@ -66,6 +67,8 @@ public:
     std::optional<LevelResult> Ongoing() const;
     // The stored level when the runner attached.
     int firstLevel() const { return _firstLevel; }
+    // The frame in which a spinner took its first impact; -1 before.
+    long firstImpactFrame() const { return _firstImpactFrame; }
 
     static std::string FormatLine(const LevelResult& result);
     std::string FormatSummary() const;
@@ -76,6 +79,7 @@ private:
     void _Finish(LevelResult::Outcome outcome);
     // True while the run may go on; abandons an overlong level.
     bool _Watch(const RunLimits& limits);
+    void _WatchImpacts(long frame);
 
     engine::Engine& _engine;
     std::vector<LevelResult> _results;
@@ -84,6 +88,7 @@ private:
     double _levelStart = 0.0;  // scaled clock at the start of the current level
     double _homeSince = 0.0;   // scaled clock when the game last came home
     int _firstLevel = 0;
+    long _firstImpactFrame = -1;
     std::ostream* _lines = nullptr;
 };
 

@@ -91,6 +91,10 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
     if (runner)
         for (const LevelResult& r : runner->results()) levels.push_back(LevelJson(r));
     dump["levels"] = std::move(levels);
+    // Where the sound went, and when the first impact was heard (recordings line up with these).
+    dump["audio"] = Json{{"device", engine.audio.deviceName()},
+                         {"openedAtFrame", engine.audio.openedAtFrame()},
+                         {"firstImpactFrame", runner ? runner->firstImpactFrame() : -1}};
     return dump;
 }
 

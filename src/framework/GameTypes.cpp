@@ -21,6 +21,7 @@
 #include "custom/PlayerInventory.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
+#include "data/GameSounds.h"
 #include "data/SoundManager.h"
 #include "data/SoundResourcesManager.h"
 #include "engine/app/Engine.h"
@@ -113,6 +114,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<ResourcesManager>();
     c.Register<SoundResourcesManager>();
     c.Register<GameUtils::SoundManager>();
+    c.Register<GameSounds>();
     c.Register<InputManager>();
     c.Register<JoyStick>();
     c.Register<SStats>();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Cam.h"
+#include "data/SoundManager.h"
 #include "engine/camerarig/Camera.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridObject.h"
@@ -172,6 +173,7 @@ void MergeGridCursor::_Drop(MergeGridObject& held, glm::ivec2 cell) {
     if (GetEngine().tweens.IsTweening(slot->transform())) return;
     if (slot->IsEmpty()) {
         slot->SetGridObject(&held, true, true);
+        GameUtils::SoundManager::Play("ObjectLanding");
         return;
     }
     if (slot == held.gridSlot()) return;

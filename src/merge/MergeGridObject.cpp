@@ -1,5 +1,6 @@
 #include "merge/MergeGridObject.h"
 
+#include "data/SoundManager.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridSlot.h"
 #include "merge/SO_MergeDatas.h"
@@ -176,6 +177,7 @@ void MergeGridObjectMergeable::_Feedback_OnMergeGive(engine::GameObject& receive
 }
 
 void MergeGridObjectMergeable::_Feedback_OnMergeReceive(engine::GameObject& newObject, engine::GameObject& oldObject) {
+    GameUtils::SoundManager::Play("Merge");
     Destroy(oldObject, 0.05f);
     auto& tweens = GetEngine().tweens;
     engine::Transform& product = newObject.transform();

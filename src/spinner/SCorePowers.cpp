@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/Combat.h"
+#include "data/SoundManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "framework/Player.h"
@@ -43,6 +44,7 @@ void SCore::_UseBlast() {
             if (other && other->state != Spinner::State::Defeat) _BlastSpinner(*other);
         }
     }
+    GameUtils::SoundManager::PlayAt("Blast", spinner->transform());
     if (_PowerVFXTemplate) {
         if (engine::GameObject* fx = GetEngine().scene.Instantiate(*_PowerVFXTemplate.Get()))
             fx->transform().SetPosition(transform().position());
@@ -66,6 +68,7 @@ void SCore::_UseCounterOn(Spinner& other) {
     if (spinner == nullptr) return;
     GetLog().Info(spinner->gameObject().name() + " is using counter on " + other.gameObject().name());
     other.spinnerPhysic.v3CurrentSpeed *= _counterStrengthMultiplier;
+    GameUtils::SoundManager::PlayAt("Counter", spinner->transform());
     if (!_PowerVFXTemplate) return;
     glm::vec3 middle = (spinner->transform().position() + other.transform().position()) * 0.5f;
     if (engine::GameObject* fx = GetEngine().scene.Instantiate(*_PowerVFXTemplate.Get()))

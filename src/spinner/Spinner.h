@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::Transform> angleTarget;  // kept aligned with the surface normal
     engine::Ref<engine::Transform> bEndTr;       // end of the defeat curve (scrap point)
     int tier = 0;
+    int impactCount = 0;  // impacts taken so far (state dumps and tests)
     bool canSwitchBackToPhysicalMode = true;
     bool isPlayer = false;
     engine::Event<Spinner&> onDeath;

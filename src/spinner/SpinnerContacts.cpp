@@ -5,6 +5,7 @@
 #include "combat/Cam.h"
 #include "combat/CameraShake.h"
 #include "combat/SlopeManager.h"
+#include "data/SoundManager.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/Game.h"
@@ -19,6 +20,14 @@ namespace Zolva {
 namespace {
 
 constexpr int kHitStopMilliseconds = 10;
+
+// The clash of two tops: a heavier clip and a louder one as the push-back grows. Forces run from
+// about 4 (a light touch) to over 100 (a charged hit on a weak defense).
+void PlayImpactSound(engine::Transform& at, float force) {
+    const char* clip = force < 10.0f ? "ImpactLight" : (force < 25.0f ? "ImpactMedium" : "ImpactHeavy");
+    float volume = 0.55f + 0.45f * glm::clamp(force / 40.0f, 0.0f, 1.0f);
+    GameUtils::SoundManager::PlayAt(clip, at, volume);
+}
 
 }  // namespace
 
@@ -78,6 +87,8 @@ void Spinner::Impact(Spinner& other) {
     spinnerPhysic.v3CurrentSpeed = -force;
     _CoreImpact(other);
     if (_bodyBehavior != nullptr) _bodyBehavior->OnHitSpinner(*this, &other);
+    ++impactCount;
+    PlayImpactSound(transform(), f);
     if (isPlayer) _ImpactFeedback();
 }
 
@@ -117,6 +128,7 @@ void Spinner::_OnDefeat() {
     _moveFeedbackOn = false;
     _ToggleTargetGuide(false);
     _HandToCombatChest();
+    GameUtils::SoundManager::PlayAt("RingOut", transform());
     onDeath.Invoke(*this);
 }
 

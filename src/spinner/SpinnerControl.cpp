@@ -4,6 +4,7 @@
 
 #include "combat/DashGuide.h"
 #include "combat/Map.h"
+#include "data/SoundManager.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/Game.h"
 #include "input/InputManager.h"
@@ -28,6 +29,7 @@ void Spinner::OnChargeStart() {
     _jCenterPos = glm::vec3(pointer, 0.0f);
     _moveFeedbackOn = true;
     _ToggleTargetGuide(true);
+    GameUtils::SoundManager::PlayAt("DashCharge", transform());
 }
 
 void Spinner::DashUpdate(float powerCharge) {
@@ -43,6 +45,7 @@ void Spinner::OnChargeRelease(const glm::vec3& _dir, float _power) {
     spinnerPhysic.v3CurrentSpeed = _dir * _power;
     _moveFeedbackOn = false;
     _ToggleTargetGuide(false);
+    GameUtils::SoundManager::PlayAt("DashRelease", transform());
     engine::Transform* parent =
         (GAME != nullptr && GAME->map() != nullptr) ? &GAME->map()->transform() : nullptr;
     glm::vec3 at = transform().position() + glm::vec3(0.0f, 0.5f, 0.0f);

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "combat/PillarBumper.h"
+#include "data/SoundManager.h"
 #include "engine/scene/Template.h"
 #include "framework/Game.h"
 #include "spinner/PartBehaviours.h"
@@ -54,6 +55,7 @@ void TipBumper::OnClickReleased() {
     planted->transform().SetPosition(transform().position() - n);
     pillar->isTemporary = true;
     pillar->Toggle(true, kPlantedPillarSeconds);
+    GameUtils::SoundManager::PlayAt("BumperPlanted", planted->transform());
     pillar->HitSpinner(*spinner, n);
 }
 

@@ -12,7 +12,7 @@ class Button : public Selectable {
 public:
     Event<> onClick;
 
-    void OnUiClick() override { onClick.Invoke(); }
+    void OnUiClick() override;
 };
 
 }  // namespace engine

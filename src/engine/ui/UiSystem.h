@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/render/UiDrawList.h"
 
@@ -36,6 +37,9 @@ class UiSystem {
 public:
     // A drag starts once the pointer has moved this far from the press, screen pixels.
     static constexpr float kDragThreshold = 10.0f;
+
+    // Any button clicked, before its own onClick runs (the game's tap sound listens here).
+    Event<> onAnyButtonClick;
 
     explicit UiSystem(Engine& engine);
     ~UiSystem();
