@@ -91,10 +91,10 @@ TEST_F(SoundRecordingTest, TheImpactIsHeardAtTheFrameOfTheFirstContact) {
     fs::path wav = root / "fight.wav";
     Write(root / "alsoft.conf", "[general]\ndrivers=wave\nfrequency=44100\nperiod_size=256\nchannels=stereo\n"
                                 "sample-type=int16\n[wave]\nfile=" + wav.string() + "\n");
-    // The level-2 fight: the first contact comes about two seconds after the start.
+    // The level-3 fight: the first contact comes under two seconds after the start.
     Write(root / "fight.input", "wait 0.05\nclick MainCanvas/MenuHome/ButtonPlay\nwait 0.05\ntap 270 250\nwait 2.6\n");
     ASSERT_EQ(Run("ALSOFT_CONF='" + (root / "alsoft.conf").string() + "'",
-                  "--realtime --level 2 --script '" + (root / "fight.input").string() + "' --dump-state '" +
+                  "--realtime --level 3 --script '" + (root / "fight.input").string() + "' --dump-state '" +
                       (root / "dump.json").string() + "'"),
               0)
         << Stderr();
