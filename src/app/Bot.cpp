@@ -13,6 +13,7 @@
 #include "framework/GameManager.h"
 #include "framework/MenuHome.h"
 #include "framework/Player.h"
+#include "input/InputManager.h"
 #include "spinner/PartBehaviours.h"
 #include "spinner/Spinner.h"
 
@@ -92,6 +93,19 @@ void ForEachLivingEnemy(Combat& combat, Visit visit) {
         if (enemy && enemy->state != Spinner::State::Defeat && child->gameObject().activeInHierarchy())
             visit(*enemy);
     }
+}
+
+// The speed a release now would dash at with the finger at the joystick's edge.
+float FullDragDashSpeed(Spinner& player) {
+    auto* dash = dynamic_cast<Zolva::TipDash*>(player.tip());
+    if (!dash) return 0.0f;
+    float charge = std::clamp(dash->powerCharge, 0.0f, 1.0f);
+    return dash->speedPerPower * (dash->startPower + (dash->maxPower - dash->startPower) * charge);
+}
+
+float JoystickRadius() {
+    Zolva::InputManager* input = Zolva::InputManager::Instance.Get();
+    return input ? input->JoystickRadius() : 200.0f;
 }
 
 }  // namespace
@@ -180,15 +194,18 @@ void Bot::_ThinkFight(Combat& combat) {
         if (!plan.act) return;
         _Press(_TouchPoint(player->transform().position()));
         _held = 0;
-        _holdFor = tip == TipKind::Steer ? _tuning.steerFrames : _tuning.chargeFrames;
+        _holdFor = tip == TipKind::Steer ? _tuning.steerFrames
+                   : tip == TipKind::Dash ? _tuning.maxChargeFrames
+                                          : _tuning.chargeFrames;
         return;
     }
-    if (++_held > _holdFor) {
+    Plan plan = _MakePlan(*player, combat, false);
+    if (++_held > _holdFor || (tip == TipKind::Dash && _held > _tuning.chargeFrames && _DashReady(plan, *player))) {
         _Release();
         _wait = _tuning.reactionFrames + _random.Range(0, _tuning.reactionJitter + 1);
         return;
     }
-    _Move(_Offset(_MakePlan(*player, combat, false), *player, tip));
+    _Move(_Offset(plan, *player, tip));
 }
 
 // `starting`: whether a touch would start now (the target is chosen then and kept for the touch).
@@ -277,16 +294,19 @@ glm::vec2 Bot::_Offset(const Plan& plan, Spinner& player, TipKind tip) const {
         case TipKind::Bumper:
             return -ScreenOf(plan.direction) * kBumperOffsetPixels;
         case TipKind::Dash: {
-            // The dash velocity is the finger's offset times the charged power.
-            auto* dash = dynamic_cast<Zolva::TipDash*>(player.tip());
-            float charge = std::clamp(dash->powerCharge, 0.0f, 1.0f);
-            float power = dash->startPower + (dash->maxPower - dash->startPower) * charge;
-            return ScreenOf(plan.direction) * (plan.speed / std::max(power, 0.1f));
+            // A full drag and the charge give the speed; a gentle push is a shorter drag.
+            float deflection = std::min(1.0f, plan.speed / std::max(FullDragDashSpeed(player), 0.1f));
+            return ScreenOf(plan.direction) * (deflection * JoystickRadius());
         }
         case TipKind::Other:
             break;
     }
     return ScreenOf(plan.direction) * plan.speed;
+}
+
+// Held until a full drag would dash as fast as the plan asks, as a player watches the guide grow.
+bool Bot::_DashReady(const Plan& plan, Spinner& player) const {
+    return !plan.act || FullDragDashSpeed(player) >= plan.speed;
 }
 
 Bot::TipKind Bot::_TipOf(Spinner& player) {

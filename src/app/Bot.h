@@ -30,7 +30,8 @@ namespace app {
 struct BotTuning {
     int reactionFrames = 28;        // frames between the end of one touch and the next, at least
     int reactionJitter = 12;        // up to this many frames more, drawn per touch
-    int chargeFrames = 4;           // a dash is held this long (a charging spinner is thrown harder)
+    int chargeFrames = 4;           // a touch is held this long at least (a charging spinner is thrown harder)
+    int maxChargeFrames = 180;      // a dash is held this long at most, charging for the speed it needs
     int steerFrames = 90;           // a steering touch lasts this long before the finger lifts
     float minDashSpeed = 5.0f;      // units / s
     float maxDashSpeed = 15.0f;     // units / s
@@ -81,6 +82,7 @@ private:
     // The finger's offset from the touch's start for a plan with this tip.
     glm::vec2 _Offset(const Plan& plan, Zolva::Spinner& player, TipKind tip) const;
     static TipKind _TipOf(Zolva::Spinner& player);
+    bool _DashReady(const Plan& plan, Zolva::Spinner& player) const;
 
     // Where a touch starts: the player's spinner on screen, away from the UI's controls.
     glm::vec2 _TouchPoint(const glm::vec3& world);

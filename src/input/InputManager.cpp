@@ -1,5 +1,8 @@
 #include "input/InputManager.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/app/Engine.h"
 #include "engine/input/PanGesture.h"
 
 namespace Zolva {
@@ -21,6 +24,18 @@ glm::vec2 InputManager::GetJoystickDirection() const {
 glm::vec3 InputManager::GetJoystickWorldDirection() const {
     glm::vec2 d = GetJoystickDirection();
     return {d.x, 0.0f, d.y};
+}
+
+glm::vec3 InputManager::GetJoystickDeflection() const {
+    float radius = JoystickRadius();
+    if (radius <= 0.0f) return glm::vec3(0.0f);
+    glm::vec3 d = GetJoystickWorldDirection() / radius;
+    float length = glm::length(d);
+    return length > 1.0f ? d / length : d;
+}
+
+float InputManager::JoystickRadius() const {
+    return deadZoneReadius * GetEngine().platform.referenceScale();
 }
 
 bool InputManager::IsActiveJoystick() const {
@@ -68,11 +83,12 @@ void InputManager::_OnHold() {
     if (_IsSplashShowing()) return;
     OnInputManagerClickHold.Invoke();
     if (!IsActiveJoystick()) return;
-    // The centre trails the finger by at most the dead-zone radius.
+    // The centre trails the finger by at most the joystick's radius.
     glm::vec2 pointer = PointerPosition();
     glm::vec2 toCentre = joystickCenter - pointer;
     float distance = glm::length(toCentre);
-    if (distance > deadZoneReadius) joystickCenter = pointer + toCentre / distance * deadZoneReadius;
+    float radius = JoystickRadius();
+    if (distance > radius) joystickCenter = pointer + toCentre / distance * radius;
 }
 
 void InputManager::_OnRelease() {

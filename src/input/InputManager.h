@@ -29,7 +29,9 @@ public:
     engine::Event<> OnInputManagerClickRelease;  // finger up; mouseDown is already false
     bool mouseDown = false;                      // between press and release
     glm::vec2 joystickCenter{0.0f};              // screen pixels; kept between touches
-    float deadZoneReadius = 200.0f;              // screen pixels the centre may trail the finger by
+    // The joystick's radius: how far the centre may trail the finger, and the offset of a full
+    // deflection. Pixels of the reference screen (JoystickRadius gives this screen's).
+    float deadZoneReadius = 200.0f;
 
     // The ActiveJoystick feature flag as the held-touch rules read it (the centre trails the finger,
     // the joystick base follows the centre). Empty reads the flag as off.
@@ -39,6 +41,10 @@ public:
     glm::vec2 GetJoystickDirection() const;
     // The same on the ground: screen right is world +x, screen up world +z. Pixels, not normalised.
     glm::vec3 GetJoystickWorldDirection() const;
+    // The world direction clamped to the joystick's radius, over that radius: length 0 to 1.
+    glm::vec3 GetJoystickDeflection() const;
+    // deadZoneReadius in pixels of this screen, so a thumb moves as far on any screen.
+    float JoystickRadius() const;
     bool IsMouseDown() const { return mouseDown; }
     bool IsActiveJoystick() const;
     // The pointer, screen pixels (origin bottom-left, y up).

@@ -54,6 +54,7 @@ void TipDash::Reflect(engine::Reflector& r) {
     r("startPower", startPower);
     r("maxPower", maxPower);
     r("powerCharge", powerCharge);
+    r("speedPerPower", speedPerPower);
 }
 
 void TipBumper::Reflect(engine::Reflector& r) {

@@ -58,6 +58,9 @@ public:
     float startPower = 1.0f;
     float maxPower = 5.0f;
     float powerCharge = 0.0f;  // 0 to 1
+    // World units per second of dash per unit of power at full joystick deflection: a full
+    // charge (maxPower) reaches the default top speed of 50.
+    float speedPerPower = 10.0f;
 
     void Reflect(engine::Reflector& r) override;
     void OnClick() override;

@@ -40,11 +40,12 @@ void TipDash::Update() {
 }
 
 // Like the press, the release only needs a game in play: a release without a charge dashes
-// with startPower.
+// with startPower. The finger's offset counts up to the joystick's radius, so the charge, not
+// the length of the drag in pixels, makes the dash fast.
 void TipDash::OnClickReleased() {
     SBase::OnClickReleased();
     if (!CanPlay() || InputManager::Instance == nullptr) return;
-    glm::vec3 dir = InputManager::Instance->GetJoystickWorldDirection();
+    glm::vec3 dir = InputManager::Instance->GetJoystickDeflection() * speedPerPower;
     float power = startPower + (maxPower - startPower) * powerCharge;
     GetLog().Info("power: " + FormatValue(power));
     spinner->OnChargeRelease(dir, power);

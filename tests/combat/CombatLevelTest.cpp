@@ -22,14 +22,15 @@ protected:
     }
 
     // A short dash towards `target`: screen right is world +x, screen up world +z, and an
-    // uncharged dash's speed is the drag length in pixels, so the drag scales with the distance.
+    // uncharged dash goes at 10 units / s for a full drag of 200 pixels, so the drag scales with
+    // the distance.
     void DashAt(const glm::vec3& target) {
         glm::vec3 from = playerSpinner().transform().position();
         glm::vec2 d(target.x - from.x, target.z - from.z);
         float distance = glm::length(d);
         if (distance > 0.0f) d /= distance;
         script().Press(kCentre);
-        script().Move(kCentre + d * glm::clamp(distance * 1.5f, 4.0f, 14.0f));
+        script().Move(kCentre + d * glm::clamp(distance * 1.5f, 4.0f, 10.0f) * 20.0f);
         script().Release();
         script().Wait(1.0f);
         PlayScript();

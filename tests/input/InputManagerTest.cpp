@@ -101,6 +101,32 @@ TEST_F(InputManagerTest, JoystickCentreAndDirectionsFollowTheFlag) {
     }
 }
 
+TEST_F(InputManagerTest, DeflectionIsTheOffsetClampedToTheRadiusOverTheRadius) {
+    struct Case {
+        const char* name;
+        glm::ivec2 screen;
+        glm::vec2 move;  // from the press at (500, 800)
+        glm::vec3 deflection;
+    };
+    const Case cases[] = {
+        {"right 150 of 200", {1248, 2688}, {650, 800}, {0.75f, 0, 0}},
+        {"up 300: clamped", {1248, 2688}, {500, 1100}, {0, 0, 1}},
+        {"down-left 300: clamped", {1248, 2688}, {320, 560}, {-0.6f, 0, -0.8f}},
+        {"right 150 on a half-size screen: clamped", {624, 1344}, {650, 800}, {1, 0, 0}},
+        {"right 50 on a half-size screen", {624, 1344}, {550, 800}, {0.5f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.platform.SetScreenSize(c.screen.x, c.screen.y);
+        script().Press({500, 800});
+        script().Move(c.move);
+        Frames(3);
+        EXPECT_TRUE(VecNear(input->GetJoystickDeflection(), c.deflection));
+        script().Release();
+        Frames(1);
+    }
+}
+
 TEST_F(InputManagerTest, TheFlagIsOffUntilSomethingSwitchesItOn) {
     script().Press({500, 800});
     script().Move({500, 1100});

@@ -67,9 +67,11 @@ TEST_F(JoyStickTest, KnobFollowsTheFingerAndTheBaseFollowsTheCentreOnlyWithTheFl
         bool activeJoystick;
         glm::vec2 base;
     };
+    // The radius is 200 pixels of the reference screen: about 188 on this one.
+    const float radius = 200.0f * engine.platform.referenceScale();
     const Case cases[] = {
-        {false, {500, 800}},  // the base stays where the finger went down
-        {true, {500, 900}},   // the base sits on the centre, 200 pixels behind the finger
+        {false, {500, 800}},           // the base stays where the finger went down
+        {true, {500, 1100 - radius}},  // the base sits on the centre, a radius behind the finger
     };
     Frames(1);  // the canvas is laid out once before the fight's first touch
     for (const Case& c : cases) {

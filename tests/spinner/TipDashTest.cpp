@@ -1,5 +1,6 @@
-// The dash tip: charge growth over the hold, the release's power and direction, the states and
-// game states that accept a press, and a scripted touch on the player's spinner end to end.
+// The dash tip: charge growth over the hold, the release's power and direction, a longer charge
+// always dashing faster whatever the drag, the states and game states that accept a press, and a
+// scripted touch on the player's spinner end to end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,12 +42,12 @@ TEST_P(TipDashHold, PowerGrowsFromStartToMaxOverTheChargeTime) {
     if (c.press) tip.OnClick();
     Frames(c.heldFrames);
     EXPECT_NEAR(tip.powerCharge, c.powerCharge, 1e-5f);
-    // A 2-pixel offset keeps the dash below the drag dead zone, so the velocity shows the power.
-    AimJoystick({0.0f, 2.0f});
+    // A full deflection: 10 units / s per unit of power.
+    AimJoystick({0.0f, 200.0f});
     tip.OnClickReleased();
     EXPECT_EQ(player.state, Spinner::State::Normal);
     EXPECT_NEAR(LoggedPower(), c.power, 1e-4f);
-    EXPECT_NEAR(player.spinnerPhysic.v3CurrentSpeed.z, 2.0f * c.power, 1e-4f);
+    EXPECT_NEAR(player.spinnerPhysic.v3CurrentSpeed.z, 10.0f * c.power, 1e-4f);
     EXPECT_FLOAT_EQ(player.spinnerPhysic.v3CurrentSpeed.x, 0.0f);
     EXPECT_EQ(tip.powerCharge, 0.0f);
 }
@@ -56,6 +57,55 @@ INSTANTIATE_TEST_SUITE_P(Table, TipDashHold,
                                          HoldCase{"LongPastFull", true, 600, 1.0f, 5.0f},
                                          HoldCase{"ReleaseWithoutCharge", false, 30, 0.0f, 1.0f}),
                          [](const auto& info) { return info.param.name; });
+
+// The drag counts up to the joystick's radius (200 pixels of the reference screen): past it only
+// the charge makes the dash faster, and the speed cap still bounds a full one.
+TEST_F(TipDashTest, ALongerChargeAlwaysDashesFaster) {
+    struct Case {
+        float dragPixels;
+        float fullChargeSpeed;  // right after the release
+    };
+    const int holds[] = {6, 60, 120, 180};  // frames, up to the full 3 s charge
+    for (Case c : {Case{20.0f, 5.0f}, Case{300.0f, 50.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.dragPixels << " px");
+        Spinner& player = SpawnPlayer();
+        TipDash& tip = TipOf<TipDash>(player);
+        float released = 0.0f;
+        float moving = 0.0f;
+        for (int frames : holds) {
+            SCOPED_TRACE(testing::Message() << frames << " frames");
+            player.transform().SetPosition(glm::vec3(0.0f));
+            player.spinnerPhysic.v3CurrentSpeed = glm::vec3(0.0f);
+            tip.OnClick();
+            Frames(frames);
+            AimJoystick({c.dragPixels, 0.0f});
+            tip.OnClickReleased();
+            float speed = glm::length(player.spinnerPhysic.v3CurrentSpeed);
+            EXPECT_GT(speed, released);
+            released = speed;
+            Frames(1);
+            float after = glm::length(player.spinnerPhysic.v3CurrentSpeed);
+            EXPECT_GT(after, moving);
+            EXPECT_LE(after, player.spinnerPhysic.maxSpeed);
+            moving = after;
+        }
+        EXPECT_NEAR(released, c.fullChargeSpeed, 1e-3f);
+        engine.scene.Destroy(player.gameObject());
+        Frames(1);
+    }
+}
+
+// The joystick's radius follows the screen: on a screen half the reference size a drag of half
+// the pixels is a full deflection.
+TEST_F(TipDashTest, AFullDeflectionIsTheSameThumbMovementOnAnyScreen) {
+    engine.platform.SetScreenSize(624, 1344);
+    Spinner& player = SpawnPlayer();
+    TipDash& tip = TipOf<TipDash>(player);
+    tip.OnClick();
+    AimJoystick({0.0f, 100.0f});
+    tip.OnClickReleased();
+    EXPECT_NEAR(player.spinnerPhysic.v3CurrentSpeed.z, 10.0f, 1e-4f);
+}
 
 TEST_F(TipDashTest, APressChargesOnlyANormalSpinnerInPlay) {
     struct Case {
@@ -88,7 +138,7 @@ TEST_F(TipDashTest, ReleaseOutsidePlayDoesNotDash) {
     TipDash& tip = TipOf<TipDash>(player);
     tip.OnClick();
     Frames(30);
-    AimJoystick({0.0f, 2.0f});
+    AimJoystick({0.0f, 200.0f});
     for (auto [gameState, state] : {std::pair{Zolva::Game::States::Home, Spinner::State::Charging},
                                     std::pair{Zolva::Game::States::Playing, Spinner::State::Defeat}}) {
         game->SetState(gameState);
@@ -105,8 +155,9 @@ TEST_F(TipDashTest, ScriptedTouchChargesAndDashesThePlayerAlongTheJoystick) {
     Spinner& enemy = SpawnEnemy("", {5.0f, 0.0f, 5.0f});
     enemy.spinnerPhysic.v3CurrentSpeed = glm::vec3(0.0f);
     script().Press({500, 800});
-    // 2 pixels right and up: screen up is world +z.
-    script().Move({501.2f, 801.6f});
+    // A 0.3 deflection right and up (screen up is world +z): slow enough for the drag to leave
+    // the dash as it was released.
+    script().Move({536.0f, 848.0f});
     script().Hold(1.5f);
     script().Release();
     Frames(30);
@@ -121,7 +172,7 @@ TEST_F(TipDashTest, ScriptedTouchChargesAndDashesThePlayerAlongTheJoystick) {
     // 1.5 s of holding, give or take the frames of the press and the release.
     EXPECT_NEAR(power, 3.0f, 0.05f);
     glm::vec3 v = player.spinnerPhysic.v3CurrentSpeed;
-    EXPECT_NEAR(glm::length(v), 2.0f * power, 1e-3f);
+    EXPECT_NEAR(glm::length(v), 3.0f * power, 1e-3f);
     EXPECT_NEAR(glm::dot(glm::normalize(v), glm::vec3(0.6f, 0.0f, 0.8f)), 1.0f, 1e-5f);
     EXPECT_EQ(engine.log.Count("power: "), 1);
     // Only the player's tip listens to touches.

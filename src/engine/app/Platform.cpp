@@ -1,6 +1,7 @@
 #include "engine/app/Platform.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,11 @@ void Platform::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     _screenWidth = width;
     _screenHeight = height;
+}
+
+float Platform::referenceScale() const {
+    return std::sqrt(static_cast<float>(_screenWidth) / kReferenceWidth * static_cast<float>(_screenHeight) /
+                     kReferenceHeight);
 }
 
 void Platform::BlockMainThread(int milliseconds) {

@@ -40,6 +40,9 @@ public:
     int screenWidth() const { return _screenWidth; }
     int screenHeight() const { return _screenHeight; }
     void SetScreenSize(int width, int height);
+    // Screen pixels per pixel of the reference portrait screen, as the UI canvas scales (the
+    // geometric mean of the width and height ratios): 1 on the reference screen and headless.
+    float referenceScale() const;
 
     // Sleeps in a window; headless runs only count the milliseconds.
     void BlockMainThread(int milliseconds);
