@@ -8,6 +8,7 @@
 #include "combat/Map.h"
 #include "combat/OutCounter.h"
 #include "data/DataManager.h"
+#include "engine/scene/ContentRules.h"
 #include "engine/scene/Reflector.h"
 #include "framework/Game.h"
 #include "framework/Player.h"
@@ -57,6 +58,12 @@ void Combat::Reflect(engine::Reflector& r) {
     r("lastBoardStamps", lastBoardStamps);
 }
 
+void Combat::CheckContent(engine::ContentRules& rules) const {
+    if (spawnType == SpawnType::Budget)
+        rules.Error("spawnType", "the retired Budget spawn type spawns no enemy; use SetInMap (a map without "
+                                 "useEnemyList spawns by budget)");
+}
+
 // ---- creation and frame ---------------------------------------------------------------------
 
 void Combat::Awake() {
@@ -79,6 +86,11 @@ void Combat::Start() {
 void Combat::Update() {
     // Leaving a fight by the back button ends the combat mode: no result is reported in the garage.
     if (!_combatModeOn) return;
+    if (_calledOff) {
+        _calledOff = false;
+        if (GAME != nullptr) GAME->SetState(Game::States::Home);
+        return;
+    }
     switch (state) {
         case StateCombat::Fight:
             _CheckPlayerSpinner();
@@ -95,16 +107,7 @@ void Combat::Update() {
         case StateCombat::EndPeriod:
             // Real time: the takedown camera may slow the game down meanwhile.
             _timer -= GetTime().unscaledDeltaTime;
-            if (_timer < 0.0f) {
-                if (GAME != nullptr) {
-                    if (_haslost)
-                        GAME->Lose();
-                    else
-                        GAME->Win();
-                }
-                GetEngine().time.timeScale = 1.0f;
-                if (_combatCam != nullptr) _combatCam->ResetCam();
-            }
+            if (_timer < 0.0f) ReportResult();
             break;
         case StateCombat::None:
         case StateCombat::WaitForInput:
@@ -114,8 +117,27 @@ void Combat::Update() {
 
 // ---- opening and closing a fight ------------------------------------------------------------
 
+bool Combat::IsDecided() const {
+    return _combatModeOn &&
+           (state == StateCombat::PlayerWin || state == StateCombat::PlayerLose || state == StateCombat::EndPeriod);
+}
+
+void Combat::ReportResult() {
+    // PlayerWin and PlayerLose last one frame, before _haslost is set on the way to EndPeriod.
+    bool lost = state == StateCombat::PlayerLose || (state == StateCombat::EndPeriod && _haslost);
+    if (GAME != nullptr) {
+        if (lost)
+            GAME->Lose();
+        else
+            GAME->Win();
+    }
+    GetEngine().time.timeScale = 1.0f;
+    if (_combatCam != nullptr) _combatCam->ResetCam();
+}
+
 void Combat::OnCombatStart() {
     _combatModeOn = true;
+    _enemiesSpawned = 0;
     if (PLAYER == nullptr) {
         GetLog().Error("Combat : OnCombatStart has no player; the player is not placed");
     } else {
@@ -127,6 +149,15 @@ void Combat::OnCombatStart() {
         GetLog().Error("budget type now with spawntype set in map, ans useList = false");
     else
         SpawnMapEnemies();
+    if (_enemiesSpawned == 0) {
+        // Nothing to fight is not a win: the level stays and the game goes back home.
+        Map* map = GAME != nullptr ? GAME->map().Get() : nullptr;
+        GetLog().Error("Combat : OnCombatStart spawned no enemy on the map " + (map ? map->name() : "(none)") +
+                       "; the fight is called off and the game returns home (--check-content names the "
+                       "content at fault)");
+        _calledOff = true;
+        return;
+    }
     if (CAM != nullptr) CAM->SetCam(GameMode::Combat);
     SwitchState(StateCombat::WaitForInput);
 }
@@ -136,6 +167,10 @@ void Combat::OnCombatEnd() {
     if (_outCounter != nullptr) _outCounter->Toggle(false);
     GetEngine().time.timeScale = 1.0f;
     _combatModeOn = false;
+    _calledOff = false;
+    // The next fight starts from None, so its switch to WaitForInput fires and freezes every
+    // spinner again, also after a fight left before its first touch.
+    state = StateCombat::None;
 }
 
 void Combat::ClearSpinners() {
@@ -175,7 +210,7 @@ void Combat::SpawnMapEnemies() {
             }
             spinner->Equip(*data->part.Get());
         }
-        onSpawnEnemy.Invoke(*spinner);
+        _OnEnemySpawned(*spinner);
     }
     GetLog().Info("IM A BIG BOY");
 }
@@ -207,7 +242,12 @@ int Combat::_TakeBudgetShare(float& remaining, int left) {
 
 void Combat::SpawnEnemy(int id, int tier) {
     GetLog().Warning("spawning enemy, tier " + std::to_string(tier));
-    if (Spinner* spinner = _CreateEnemy(id + 1, tier)) onSpawnEnemy.Invoke(*spinner);
+    if (Spinner* spinner = _CreateEnemy(id + 1, tier)) _OnEnemySpawned(*spinner);
+}
+
+void Combat::_OnEnemySpawned(Spinner& spinner) {
+    ++_enemiesSpawned;
+    onSpawnEnemy.Invoke(spinner);
 }
 
 Spinner* Combat::_CreateEnemy(int spawnIndex, int tier) {

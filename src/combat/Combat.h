@@ -70,6 +70,12 @@ public:
     // ceil(remaining / left) capped at kBudgetMaxTier, taken from `remaining`.
     static int _TakeBudgetShare(float& remaining, int left);
     bool combatModeOn() const { return _combatModeOn; }
+    // The fight has a result not yet reported to Game: the end-of-fight board is showing.
+    bool IsDecided() const;
+    // Reports the decided result to Game now (the back button while the board shows).
+    void ReportResult();
+    // A fight needs a spawn type and map that give it enemies.
+    void CheckContent(engine::ContentRules& rules) const override;
 
 protected:
     void Awake() override;
@@ -86,9 +92,15 @@ private:
     engine::Transform* _SpawnPoint(int index, const char* operation) const;
     // An enemy of `tier` at spawn point `spawnIndex`, under the folder; nullptr after logging.
     Spinner* _CreateEnemy(int spawnIndex, int tier);
+    // Fires onSpawnEnemy and counts the enemy.
+    void _OnEnemySpawned(Spinner& spinner);
     // Per-frame checks run only while the combat mode is on (leaving a fight by the back
     // button must not report a result in the garage).
     bool _combatModeOn = false;
+    int _enemiesSpawned = 0;  // by the current OnCombatStart
+    // A fight opened without enemies goes back home on the next frame (not inside the
+    // Playing entry that opened it).
+    bool _calledOff = false;
 };
 
 }  // namespace Zolva

@@ -32,9 +32,17 @@ public:
         r("spawns", spawns);
     }
 
+    // A fight on this map must get its enemies: a tier template for each, a spawn point for
+    // each, and no two spinners starting on the same spot.
+    void CheckContent(engine::ContentRules& rules) const override;
+
 protected:
     // Spawn markers are hidden on the first frame.
     void Start() override;
+
+private:
+    void _CheckTiers(engine::ContentRules& rules) const;
+    void _CheckSpawns(engine::ContentRules& rules) const;
 };
 
 // Marks the shared part of the arena templates.

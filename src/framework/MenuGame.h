@@ -1,5 +1,6 @@
 // The in-game menu during a fight: its back button abandons the fight (after the
-// publisher's interstitial), setting the game state to Home.
+// publisher's interstitial), setting the game state to Home; a fight already decided keeps its
+// result.
 #pragma once
 
 #include "framework/AMenu.h"
@@ -16,6 +17,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    static void _LeaveFight();
 };
 
 }  // namespace Zolva

@@ -1,9 +1,12 @@
 // The fight controller on the real scene: the difficulty budget and its split over four enemies,
-// the touch that opens a level, who wins when both sides fall at once, the end period in real
-// time under slow motion, the board's figures, and what missing content does.
+// the touch that opens a level, every entry frozen until the first touch, who wins when both
+// sides fall at once, the end period in real time under slow motion, the board's figures, and
+// what missing content does (a fight without enemies is called off).
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "framework/MainSceneFixture.h"
 
@@ -216,15 +219,54 @@ TEST_F(CombatTest, OpeningAgainWhileWaitingWarnsAndFiresNothing) {
     EXPECT_TRUE(combatEvents.empty());
 }
 
-TEST_F(CombatTest, RetiredBudgetSpawnTypeOpensAnEmptyFightWonAtTheFirstCheck) {
+// Back before the first touch and PLAY again: the player starts frozen on its spawn point each time.
+TEST_F(CombatTest, EveryEntryIntoAFightFreezesAndResetsThePlayer) {
     Load();
-    combat().spawnType = Zolva::SpawnType::Budget;
-    StartFight();
-    EXPECT_TRUE(engine.log.Contains("budget type now with spawntype set in map, ans useList = false"));
-    EXPECT_TRUE(Enemies().empty());
-    Frames(1);
-    EXPECT_EQ(combat().state, StateCombat::EndPeriod);
-    EXPECT_EQ(combat().lastBoardPlace, 1);
+    RecordCombatStates();
+    for (int entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE(testing::Message() << "entry " << entry);
+        game().SetState(States::Playing);
+        glm::vec3 spawn = map().spawns->GetChild(0)->position();
+        EXPECT_TRUE(playerSpinner().displayMode());
+        Frames(60);
+        EXPECT_EQ(playerSpinner().transform().position(), spawn) << "nothing slides before the first touch";
+        EXPECT_EQ(playerSpinner().spinnerPhysic.v3CurrentSpeed, glm::vec3(0.0f));
+        game().SetState(States::Home);  // the back button, before any touch
+        Frames(1);
+    }
+    EXPECT_EQ(std::count(combatEvents.begin(), combatEvents.end(),
+                         std::pair{StateCombat::WaitForInput, StateCombat::None}),
+              3);
+}
+
+// Enemies that cannot be created leave nothing to fight: that is an error, not a win.
+TEST_F(CombatTest, AFightWithoutEnemiesIsCalledOffNotWon) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"retired Budget spawn type", [this] { combat().spawnType = Zolva::SpawnType::Budget; }},
+        {"empty enemy list", [this] { SetEnemyList(0); }},
+        {"only a tier without a template", [this] { map().enemyList = {{20, {}}}; }},
+    };
+    Load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.log.ClearCapture();
+        c.spoil();
+        game().SetState(States::Playing);
+        EXPECT_TRUE(Enemies().empty());
+        EXPECT_TRUE(engine.log.Contains("Combat : OnCombatStart spawned no enemy on the map Map0"));
+        Frames(1);
+        Tap();
+        Frames(130);
+        EXPECT_EQ(game().state(), States::Home);
+        EXPECT_EQ(level(), 1) << "the level does not advance";
+        EXPECT_NE(combat().state, StateCombat::EndPeriod);
+        EXPECT_EQ(combat().lastBoardPlace, 0) << "no board";
+        combat().spawnType = Zolva::SpawnType::SetInMap;
+    }
 }
 
 TEST_F(CombatTest, MissingContentIsNamedAndThatStepSkipped) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "framework/MainSceneFixture.h"
+#include "engine/ui/Button.h"
 #include "framework/MenuGame.h"
 #include "framework/MenuHome.h"
 #include "framework/MenuLose.h"
@@ -166,11 +167,48 @@ TEST_F(GameFlowTest, BackButtonDuringAFightEndsItWithoutAResult) {
     playerSpinner()._OnDefeat();
     Frames(200);
     EXPECT_EQ(game().state(), States::Home);
-    EXPECT_EQ(combat().state, StateCombat::Fight) << "the state is left as it was";
+    EXPECT_EQ(combat().state, StateCombat::None) << "the next entry starts afresh";
     EXPECT_EQ(level(), Zolva::DataManager::DEFAULT_LEVEL);
     EXPECT_TRUE(HubSawGameStart()) << "the services hub is not told the level finished";
     EXPECT_EQ(engine.time.timeScale, 1.0f);
     EXPECT_TRUE(Enemies().empty()) << "the enemies are cleared with the combat mode";
+}
+
+// Back while the end-of-fight board shows: the decided result is applied before going home.
+TEST_F(GameFlowTest, BackAfterTheFightIsDecidedKeepsTheResult) {
+    struct Case {
+        const char* name;
+        bool playerDown;
+        int framesAfter;  // 1: the decided frame itself, 2: the end period
+        States result;
+        int levelGain;
+    };
+    const Case cases[] = {
+        {"win, end period", false, 2, States::Win, 1},
+        {"win, decided frame", false, 1, States::Win, 1},
+        {"loss, end period", true, 2, States::Lose, 0},
+    };
+    Load();
+    RecordStates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFight();
+        if (c.playerDown)
+            playerSpinner()._OnDefeat();
+        else
+            DefeatAll(Enemies());
+        Frames(c.framesAfter);
+        ASSERT_TRUE(combat().IsDecided());
+        int before = level();
+        states.clear();
+        game().menuGame->bBack->onClick.Invoke();
+        EXPECT_THAT(states, ElementsAre(c.result, States::Home));
+        EXPECT_EQ(level(), before + c.levelGain);
+        EXPECT_FALSE(HubSawGameStart());
+        EXPECT_EQ(engine.time.timeScale, 1.0f);
+        Frames(200);
+        EXPECT_EQ(level(), before + c.levelGain) << "reported once";
+    }
 }
 
 TEST_F(GameFlowTest, SubStateSwitchToTheSameStateIsRefused) {

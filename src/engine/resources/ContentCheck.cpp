@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/app/Engine.h"
+#include "engine/scene/ContentRules.h"
 #include "engine/scene/TreeJson.h"
 
 namespace engine {
@@ -12,6 +13,16 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// Every component of the tree under `object` checks its own content rules.
+void CheckRules(const GameObject& object, const std::string& path, const std::string& file, ContentReport& report) {
+    for (const auto& c : object.components()) {
+        ContentRules rules(report, file + ": object '" + path + "' component '" + c->TypeName() + "'");
+        c->CheckContent(rules);
+    }
+    for (const Transform* child : object.transform().children())
+        CheckRules(child->gameObject(), path + "/" + child->gameObject().name(), file, report);
+}
 
 // Builds a tree under an inactive holder so no hook runs, then removes it.
 void BuildOnce(Engine& engine, const json& tree, const std::string& file) {
@@ -29,7 +40,7 @@ void BuildOnce(Engine& engine, const json& tree, const std::string& file) {
         return engine.resources.Load<Template>(path);
     };
     ctx.assetExists = [&engine](const char* kind, const std::string& path) { return engine.resources.Exists(kind, path); };
-    BuildTree(tree, &holder.transform(), ctx);
+    if (GameObject* root = BuildTree(tree, &holder.transform(), ctx)) CheckRules(*root, root->name(), file, report);
     engine.scene.DestroyImmediate(holder);
 }
 

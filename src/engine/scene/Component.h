@@ -16,6 +16,7 @@ class Random;
 class Reflector;
 class Sequence;
 class Collider;
+class ContentRules;
 struct Collision;
 struct Time;
 
@@ -33,6 +34,9 @@ public:
     virtual const char* TypeName() const { return "Component"; }
     // Lists the fields that content sets, in declaration order.
     virtual void Reflect(Reflector&) {}
+    // Reports content rules beyond the fields' types; the content check calls it on every
+    // component it builds (no hook has run).
+    virtual void CheckContent(ContentRules&) const {}
 
     GameObject& gameObject() const { return *_gameObject; }
     Transform& transform() const;
