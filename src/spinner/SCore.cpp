@@ -2,6 +2,7 @@
 
 #include "combat/Combat.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/ContentRules.h"
 #include "engine/scene/Reflector.h"
 #include "framework/Game.h"
 #include "framework/GameManager.h"
@@ -16,6 +17,13 @@ void SCore::Reflect(engine::Reflector& r) {
     r("_PowerVFXTemplate", _PowerVFXTemplate);
     r("_chargedVFX", _chargedVFX);
     r("_counterStrengthMultiplier", _counterStrengthMultiplier);
+    r("_blastStrength", _blastStrength);
+    r("_blastRangeFar", _blastRangeFar);
+}
+
+void SCore::CheckContent(engine::ContentRules& rules) const {
+    if (_blastRangeFar <= 0.0f)
+        rules.Error("_blastRangeFar", "must be above 0: a blast reaches the spinners closer than it");
 }
 
 void SCore::Awake() {
@@ -45,8 +53,6 @@ void SCore::_Init() {
         _isChargeFull = false;
     }
     if (_chargeVisual != nullptr) _chargeVisual->SetActive(_hasActivePower);
-    _blastStrength = 30.0f;
-    _blastRangeFar = 25.0f;
 }
 
 void SCore::_ResetCharge() {

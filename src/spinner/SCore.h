@@ -40,6 +40,8 @@ public:
     engine::Ref<Combat> combatManager;
 
     void Reflect(engine::Reflector& r) override;
+    // A blast needs a range above 0.
+    void CheckContent(engine::ContentRules& rules) const override;
 
     // Starts (true) or stops charging; either way the charge restarts from zero.
     void Toggle(bool value);

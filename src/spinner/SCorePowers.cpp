@@ -36,12 +36,12 @@ void SCore::_UseBlast() {
     if (spinner == nullptr) return;
     Spinner* player = PLAYER != nullptr ? PLAYER->spinner.Get() : nullptr;
     if (player && player != spinner.Get()) _BlastSpinner(*player);
-    // The enemies; an enemy's own spinner is among them and is left out by the distance.
+    // The enemies; a blasting enemy is among them and does not blast itself.
     engine::Transform* folder = combatManager != nullptr ? combatManager->_SpinnerFolder.Get() : nullptr;
     if (folder) {
         for (engine::Transform* child : folder->children()) {
             Spinner* other = child->gameObject().GetComponent<Spinner>();
-            if (other && other->state != Spinner::State::Defeat) _BlastSpinner(*other);
+            if (other && other != spinner.Get() && other->state != Spinner::State::Defeat) _BlastSpinner(*other);
         }
     }
     GameUtils::SoundManager::PlayAt("Blast", spinner->transform());

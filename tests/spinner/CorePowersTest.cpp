@@ -131,8 +131,8 @@ TEST_F(CorePowersTest, AnEnemyBlastPushesEverySpinnerInRangeAway) {
     EXPECT_EQ(far.spinnerPhysic.v3CurrentSpeed, glm::vec3(0.0f));
     EXPECT_EQ(down.spinnerPhysic.v3CurrentSpeed, glm::vec3(0.0f));
     EXPECT_EQ(blaster.spinnerPhysic.v3CurrentSpeed, glm::vec3(0.0f));
-    // The blaster meets itself among the enemies.
-    EXPECT_EQ(engine.log.Count("BlastDistance is 0. Computation cancel to avoid division by 0"), 1);
+    // The blaster is among the enemies but does not blast itself: no distance of 0, no error.
+    EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
     EXPECT_EQ(CountRoots("BlastWave"), 1);
     EXPECT_FALSE(core._isChargeFull);
     EXPECT_EQ(core._charge, 0.0f);
