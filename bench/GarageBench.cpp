@@ -1,6 +1,6 @@
 // The garage's costs on the real scene with a full 5 x 5 grid: one frame of dragging (the ray
 // onto the grid plane, the hover and the follow, and the leaning of the merge candidates), a
-// save of the grid into the SQLite store with its commit, and a load that rebuilds every cell.
+// save of the grid into the SQLite store with the end-of-frame commit that makes it last, and a load that rebuilds every cell.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -69,10 +69,7 @@ void BM_GarageDragFrame(benchmark::State& state) {
     g.engine.input.scripted.Move(screen(3, 3));
     g.engine.RunFrames(2);
     if (!cursor.isHoldingObject()) return state.SkipWithError("the drag did not start");
-    for (auto _ : state) {
-        cursor.OnHoldClick();
-        g.merge->Update();
-    }
+    for (auto _ : state) g.engine.RunFrames(1);
 }
 BENCHMARK(BM_GarageDragFrame)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +79,7 @@ void BM_GridSave(benchmark::State& state) {
     Zolva::MergeGrid& grid = *g.merge->mergeGrid();
     for (auto _ : state) {
         grid.Save();
-        g.engine.prefs().Save();
+        g.engine.prefs().EndFrame();
     }
 }
 BENCHMARK(BM_GridSave)->Unit(benchmark::kMicrosecond);

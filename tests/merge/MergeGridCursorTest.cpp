@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/camerarig/Camera.h"
+#include "engine/resources/JsonTemplate.h"
 #include "merge/GridWorld.h"
 #include "merge/MergeGridCursor.h"
 
@@ -119,6 +120,25 @@ TEST_F(MergeGridCursorTest, OutsideTheGridOrOffThePlaneTheObjectReturns) {
     Drag(CellPoint(2, 1), sky);
     EXPECT_EQ(Row(0), "SpinnerNeutral:1 - -");
     EXPECT_EQ(Row(1), "- - SpinnerNeutral:1");
+}
+
+TEST_F(MergeGridCursorTest, ATouchOnAnInterfacePanelNeverPicksUpTheObjectBelow) {
+    grid.Add(MergeFamily::SpinnerNeutral, 1, 0, 0);
+    // A panel authored as content, over the whole screen, as an open window is.
+    engine::JsonTemplate panel(engine.resources, "UI/Panel", nlohmann::json::parse(R"({"name": "Canvas",
+        "components": [{"type": "Canvas"}], "children": [{"name": "Panel", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image"}]}]})"));
+    engine::GameObject* canvas = engine.BuildContentTemplate(panel, engine.scene, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    Frames(1);
+    Drag(CellPoint(0, 0), CellPoint(1, 0));
+    EXPECT_EQ(Row(0), "SpinnerNeutral:1 - -");
+
+    canvas->SetActive(false);
+    Frames(1);
+    Drag(CellPoint(0, 0), CellPoint(1, 0));
+    EXPECT_EQ(Row(0), "- SpinnerNeutral:1 -") << "with the panel closed the same drag moves it";
 }
 
 TEST_F(MergeGridCursorTest, ALongFrameLandsTheObjectOnTheFingerWithoutOvershoot) {

@@ -6,6 +6,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiBehaviour.h"
 
 namespace engine {
 
@@ -67,6 +68,15 @@ struct Builder {
             object.SetLayer(layer);
     }
 
+    // Interface elements (objects with a UI component) sit on the interface layer unless the
+    // content says otherwise, so game code can tell a touch over the interface by its layer.
+    static constexpr int kInterfaceLayer = 5;
+    static bool IsInterfaceElement(const GameObject& object) {
+        for (const auto& c : object.components())
+            if (dynamic_cast<const UiBehaviour*>(c.get())) return true;
+        return false;
+    }
+
     void ReadComponent(const json& node, GameObject& object, const std::string& path) {
         auto type = node.find("type");
         if (!node.is_object() || type == node.end() || !type->is_string()) {
@@ -102,6 +112,7 @@ struct Builder {
             else
                 for (const json& c : *cs) ReadComponent(c, object, path);
         }
+        if (!node.contains("layer") && IsInterfaceElement(object)) object.SetLayer(kInterfaceLayer);
         if (auto ch = node.find("children"); ch != node.end()) {
             if (!ch->is_array())
                 Error(Where(path) + " field 'children': expected an array");

@@ -109,3 +109,20 @@ TEST_F(UiContentTest, InsetsGivenAsEdgeOffsetsPlaceAStretchedPanel) {
     auto* panel = root->transform().Find("Panel")->gameObject().GetComponent<engine::RectTransform>();
     EXPECT_TRUE(testing_support::RectNear(panel->screenRect(), {{20, 30}, {1208, 2638}}));
 }
+
+// Touch handling elsewhere tells the interface apart by layer: UI objects default to layer 5
+// ("UI"), an explicit layer wins, and objects without UI components keep the default layer.
+TEST_F(UiContentTest, InterfaceElementsSitOnTheInterfaceLayerUnlessTheContentSaysOtherwise) {
+    engine::JsonTemplate t(engine.resources, "UI/Layers", nlohmann::json::parse(R"({"name": "Root",
+        "components": [{"type": "Canvas"}], "children": [
+        {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Marked", "layer": "Default", "components": [{"type": "Image"}]},
+        {"name": "Plain"}]})"));
+    GameObject* root = engine.BuildContentTemplate(t, engine.scene, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto layerOf = [&](const char* path) { return root->transform().Find(path)->gameObject().layer(); };
+    EXPECT_EQ(root->layer(), 5);
+    EXPECT_EQ(layerOf("Button"), 5);
+    EXPECT_EQ(layerOf("Marked"), 0);
+    EXPECT_EQ(layerOf("Plain"), 0);
+}
