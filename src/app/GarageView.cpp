@@ -7,6 +7,7 @@
 #include "engine/camerarig/Camera.h"
 #include "framework/Game.h"
 #include "framework/Player.h"
+#include "merge/MergeChestSpinner.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridObject.h"
@@ -37,6 +38,23 @@ Json ObjectJson(const MergeGridObject& o) {
     return Json{{"family", Zolva::ToString(o.family())},
                 {"tier", o.tier()},
                 {"cell", slot ? Json{slot->cellPos().x, slot->cellPos().y} : Json(nullptr)}};
+}
+
+// "Family:tier", "bubble:Family:tier" for a bubble.
+std::string CellText(const MergeGridObject& o) {
+    return std::string(Zolva::ToString(o.family())) + ":" + std::to_string(o.tier());
+}
+
+// The garage chest's waiting objects, next delivered last, and how many it has delivered.
+Json ChestJson() {
+    Zolva::Game* game = ZolvaBehaviour::GAME.Get();
+    Zolva::MergeChestSpinner* chest = game ? game->mergeChest.Get() : nullptr;
+    if (!chest) return nullptr;
+    Json waiting = Json::array();
+    for (const Zolva::ObjectStoredInChest& entry : chest->listObjects())
+        waiting.push_back(std::string(entry.isBubble ? "bubble:" : "") + Zolva::ToString(entry.family) + ":" +
+                          std::to_string(entry.tier));
+    return Json{{"waiting", std::move(waiting)}, {"delivered", chest->deliveredCount()}};
 }
 
 }  // namespace
@@ -75,13 +93,13 @@ Json GarageJson() {
             Json cells = Json::array();
             for (const auto& slot : row.listCells) {
                 MergeGridObject* o = slot != nullptr ? slot->gridObject() : nullptr;
-                cells.push_back(o ? Json(std::string(Zolva::ToString(o->family())) + ":" + std::to_string(o->tier()))
-                                  : Json(nullptr));
+                cells.push_back(o ? Json(CellText(*o)) : Json(nullptr));
             }
             rows.push_back(std::move(cells));
         }
     }
     garage["grid"] = std::move(rows);
+    garage["chest"] = ChestJson();
     MergeGridObject* best = merge ? merge->bestObject() : nullptr;
     garage["bestSpinner"] = best ? ObjectJson(*best) : Json(nullptr);
     Zolva::Player* player = ZolvaBehaviour::PLAYER.Get();

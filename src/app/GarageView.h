@@ -22,7 +22,8 @@ struct GarageDrag {
 // then any other pair in row order; nothing when no two objects merge.
 std::optional<GarageDrag> NextGarageMerge(engine::Engine& engine);
 
-// {"grid": rows of "Family:tier" or null, "bestSpinner": {...} or null, "playerSpinner": {...}}.
+// {"grid": rows of "Family:tier" ("bubble:Family:tier" for a bubble) or null,
+//  "chest": {"waiting": [...], "delivered": N} or null, "bestSpinner": {...} or null, "playerSpinner": {...}}.
 nlohmann::ordered_json GarageJson();
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "framework/MenuLose.h"
 #include "framework/MenuWin.h"
 #include "input/InputManager.h"
+#include "merge/MergeChestSpinner.h"
 #include "services/ABTestingManager.h"
 #include "services/ZolvaManager.h"
 #include "spinner/Spinner.h"
@@ -27,6 +28,7 @@ constexpr int kFirstRewardLevel = 4;
 void Game::Reflect(engine::Reflector& r) {
     r("gManager", gManager);
     r("playerInventory", playerInventory);
+    r("mergeChest", mergeChest);
     r("menuHome", menuHome);
     r("menuGame", menuGame);
     r("menuLose", menuLose);
@@ -158,9 +160,13 @@ void Game::_ShowMenu(States state) {
     if (menu) menu->Display();
 }
 
-// The garage chest takes the reward as AddObjectDataInChest(MergeLevelUp, 0, asBubble) once it
-// exists; listeners of onLevelUpReward hear it either way.
+// The garage chest delivers the reward at the next switch to merge mode (the return Home has
+// already switched it on, so it joins the chest after the combat chest's spinners).
 void Game::_AddLevelUpReward(bool asBubble) {
+    if (mergeChest != nullptr)
+        mergeChest->AddObjectDataInChest(MergeFamily::MergeLevelUp, 0, asBubble);
+    else
+        GetLog().Error("Game : no merge chest (mergeChest); the level-up reward is lost");
     onLevelUpReward.Invoke(asBubble);
 }
 

@@ -34,13 +34,17 @@
 #include "framework/Player.h"
 #include "input/InputManager.h"
 #include "input/JoyStick.h"
+#include "merge/BaseChest.h"
+#include "merge/CombatChestSpinner.h"
 #include "merge/GarageCameraFit.h"
+#include "merge/MergeChestSpinner.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridCursor.h"
 #include "merge/MergeGridSlot.h"
 #include "merge/SO_MergeDatas.h"
 #include "merge/SO_MergeFamily.h"
+#include "merge/ScaleBounce.h"
 #include "merge/SpinnerMergeable.h"
 #include "services/ABTestingManager.h"
 #include "services/AdsManager.h"
@@ -153,6 +157,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<GarageManager>();
     c.Register<GridCorners>();
     c.Register<GarageCameraFit>();
+    c.Register<BaseChest>();
+    c.Register<CombatChestSpinner>();
+    c.Register<MergeChestSpinner>();
+    c.Register<ScaleBounce>();
     engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
     engine.resources.RegisterDataType<SO_MergeDatas>();

@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "framework/Game.h"
+#include "merge/CombatChestSpinner.h"
 #include "services/VibrationManager.h"
 #include "services/ZolvaManager.h"
 #include "spinner/SCore.h"
@@ -132,7 +133,9 @@ void Spinner::_OnDefeat() {
     onDeath.Invoke(*this);
 }
 
-void Spinner::_HandToCombatChest() {}
+void Spinner::_HandToCombatChest() {
+    if (CombatChestSpinner* chest = CombatChestSpinner::Instance.Get()) chest->AddIncomingSpinner(*this);
+}
 
 void Spinner::_SetupDefeatBezierCurve(const glm::vec3& start, const glm::vec3& end) {
     _bStart = start;

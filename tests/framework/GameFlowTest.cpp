@@ -9,6 +9,7 @@
 #include "framework/MenuHome.h"
 #include "framework/MenuLose.h"
 #include "framework/MenuWin.h"
+#include "merge/MergeChestSpinner.h"
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -128,10 +129,14 @@ TEST_F(GameFlowTest, LevelUpRewardFollowsTheNewLevelAndTheDraw) {
         game().SetState(States::Playing);
         game().Win();
         EXPECT_EQ(level(), c.levelBefore + 1);
-        if (c.rewards < 0)
+        if (c.rewards < 0) {
             EXPECT_TRUE(rewards.empty());
-        else
+        } else {
             EXPECT_THAT(rewards, ElementsAre(c.rewards == 1));
+            EXPECT_EQ(game().mergeChest->listObjects().back(),
+                      (Zolva::ObjectStoredInChest{0, Zolva::MergeFamily::MergeLevelUp, c.rewards == 1}))
+                << "the garage chest holds it";
+        }
         Frames(1);
     }
 }

@@ -5,6 +5,7 @@
 #include "combat/SlopeManager.h"
 #include "framework/ZolvaBehaviour.h"
 #include "input/InputManager.h"
+#include "merge/CombatChestSpinner.h"
 #include "merge/SO_MergeDatas.h"
 #include "services/ZolvaManager.h"
 
@@ -23,6 +24,7 @@ inline void ClearGameSlots() {
     Zolva::InputManager::Instance = nullptr;
     Zolva::SlopeManager::Instance = nullptr;
     Zolva::SO_MergeDatas::_instance = nullptr;
+    Zolva::CombatChestSpinner::Instance = nullptr;
 }
 
 }  // namespace testing_support
