@@ -7,6 +7,7 @@
 #include "engine/camerarig/Camera.h"
 #include "framework/Game.h"
 #include "framework/Player.h"
+#include "merge/BaseBubble.h"
 #include "merge/MergeChestSpinner.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
@@ -42,7 +43,8 @@ Json ObjectJson(const MergeGridObject& o) {
 
 // "Family:tier", "bubble:Family:tier" for a bubble.
 std::string CellText(const MergeGridObject& o) {
-    return std::string(Zolva::ToString(o.family())) + ":" + std::to_string(o.tier());
+    const char* kind = dynamic_cast<const Zolva::BaseBubble*>(&o) ? "bubble:" : "";
+    return kind + std::string(Zolva::ToString(o.family())) + ":" + std::to_string(o.tier());
 }
 
 // The garage chest's waiting objects, next delivered last, and how many it has delivered.

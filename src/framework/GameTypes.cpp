@@ -34,6 +34,7 @@
 #include "framework/Player.h"
 #include "input/InputManager.h"
 #include "input/JoyStick.h"
+#include "merge/BaseBubble.h"
 #include "merge/BaseChest.h"
 #include "merge/CombatChestSpinner.h"
 #include "merge/GarageCameraFit.h"
@@ -157,6 +158,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<GarageManager>();
     c.Register<GridCorners>();
     c.Register<GarageCameraFit>();
+    c.Register<BaseBubble>();
     c.Register<BaseChest>();
     c.Register<CombatChestSpinner>();
     c.Register<MergeChestSpinner>();

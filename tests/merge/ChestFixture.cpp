@@ -1,5 +1,9 @@
 #include "merge/ChestFixture.h"
 
+#include "combat/Cam.h"
+#include "engine/camerarig/Camera.h"
+#include "merge/BaseBubble.h"
+
 
 namespace testing_support {
 
@@ -8,7 +12,8 @@ std::vector<std::string> ChestFixture::Objects() const {
     for (const auto& row : grid().list2DSlots().listArrays)
         for (const auto& slot : row.listCells)
             if (Zolva::MergeGridObject* o = slot->gridObject())
-                out.push_back(std::string(Zolva::ToString(o->family())) + ":" + std::to_string(o->tier()));
+                out.push_back(std::string(dynamic_cast<Zolva::BaseBubble*>(o) ? "bubble:" : "") +
+                              Zolva::ToString(o->family()) + ":" + std::to_string(o->tier()));
     return out;
 }
 
@@ -17,6 +22,22 @@ void ChestFixture::FillGridLeaving(int freeCells) {
     for (const auto& row : grid().list2DSlots().listArrays)
         for (const auto& slot : row.listCells) free += slot->IsEmpty();
     for (; free > freeCells; --free) grid().Add(Zolva::MergeFamily::MergeLevelUp, 2);
+}
+
+glm::vec2 ChestFixture::ScreenOf(glm::ivec2 cell) const {
+    const engine::Camera& camera = *Zolva::ZolvaBehaviour::CAM->zolvaCamera;
+    return glm::vec2(camera.WorldToScreenPoint(grid().GetSlot(cell.x, cell.y, true)->transform().position()));
+}
+
+void ChestFixture::Drag(glm::ivec2 from, glm::ivec2 to) {
+    const glm::vec2 a = ScreenOf(from), b = ScreenOf(to);
+    auto& input = engine.input.scripted;
+    input.Press(a);
+    for (int step = 1; step <= 8; ++step) input.Move(a + (b - a) * (static_cast<float>(step) / 8.0f));
+    input.Hold(0.1f);
+    input.Release();
+    while (!input.IsIdle()) Frames(1);
+    Frames(2);
 }
 
 }  // namespace testing_support

@@ -35,6 +35,10 @@ protected:
     void EnterMerge() { gameManager().gManager->ToggleMode(Zolva::GarageManager::Mode::Merge); }
     // The stored waiting list of the garage chest.
     std::string StoredChest() const { return data().GetString(Zolva::MergeChestSpinner::MERGECHEST, "<none>"); }
+    // A finger drag from one cell to another, played to its end.
+    void Drag(glm::ivec2 from, glm::ivec2 to);
+    // Screen pixels of a cell through the garage camera.
+    glm::vec2 ScreenOf(glm::ivec2 cell) const;
     float PlatformY() const { return merge()._platformCylinder->localPosition().y; }
     float PlatformUpY() const { return merge()._platformCylinderBaseLocalY; }
 };

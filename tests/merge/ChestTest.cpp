@@ -145,6 +145,38 @@ TEST_F(ChestTest, ADamagedStoredListIsKeptAsideAndTheChestStartsEmpty) {
     EXPECT_EQ(engine.prefs().GetString("MERGECHEST_BACKUP1", ""), "{broken");
 }
 
+TEST_F(ChestTest, BonusBubblesComeAtTheirOddsWithATierSetByTheBestSpinner) {
+    Load();
+    Seconds(1.0f);
+    ASSERT_FLOAT_EQ(chest()._chanceToBubbleSpinner, 0.2f);
+    auto deliverOne = [this] {
+        chest().AddObjectDataInChest(MergeFamily::FragNeutral, 0, false);
+        chest()._SpawnSpinnersOnGrid();
+        std::vector<std::string> delivered = Objects();
+        for (int x = 0; x < 5; ++x) grid().GetSlot(x, 0, true)->UnsetGridObject(true);
+        Frames(1);
+        return delivered;
+    };
+    int bubbles = 0;
+    const int draws = 400;
+    for (int i = 0; i < draws; ++i) {
+        std::vector<std::string> objects = deliverOne();
+        for (const std::string& o : objects)
+            if (o.rfind("bubble:", 0) == 0) {
+                ++bubbles;
+                EXPECT_EQ(o, "bubble:SpinnerNeutral:2") << "best spinner below tier 5";
+            }
+    }
+    // 80 expected; three standard deviations either way.
+    EXPECT_NEAR(bubbles, draws * 0.2, 3.0 * std::sqrt(draws * 0.2 * 0.8));
+
+    grid().GetSlot(2, 2, true)->UnsetGridObject(true);
+    grid().Add(MergeFamily::SpinnerNeutral, 5, 2, 2);
+    Frames(1);
+    chest()._chanceToBubbleSpinner = 1.0f;
+    EXPECT_THAT(deliverOne(), testing::Contains("bubble:SpinnerNeutral:4"));
+}
+
 // Arrivals are told by each spinner's end-of-flight event (the defeat flight lasts 2 s); the
 // defeat itself hands the spinner over (the third-win test above).
 TEST_F(ChestTest, TheCombatChestRecordsEnemiesOnlyAndClosesAfterTheLastLanded) {
