@@ -10,11 +10,14 @@
 #include "combat/EnemyAI.h"
 #include "combat/FaceCamera.h"
 #include "combat/FollowWorldTargetOnScreen.h"
+#include "combat/Grindeable.h"
 #include "combat/GridCorners.h"
 #include "combat/KillzoneFeedBack.h"
 #include "combat/Map.h"
 #include "combat/OutCounter.h"
 #include "combat/PillarBumper.h"
+#include "combat/RainbowItem.h"
+#include "combat/RockGrinder.h"
 #include "combat/SlopeManager.h"
 #include "combat/WallObstacle.h"
 #include "custom/GarageManager.h"
@@ -157,6 +160,9 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<MergeDemoScript>();
     c.Register<GarageManager>();
     c.Register<GridCorners>();
+    c.Register<Grindeable>();
+    c.Register<RainbowItem>();
+    c.Register<RockGrinder>();
     c.Register<GarageCameraFit>();
     c.Register<BaseBubble>();
     c.Register<BaseChest>();

@@ -28,12 +28,6 @@ protected:
         grid().Add(made, x, y);
         return *made;
     }
-    std::string Cell(int x, int y) const {
-        Zolva::MergeGridObject* o = grid().GetSlot(x, y, true)->gridObject();
-        if (!o) return "-";
-        return std::string(dynamic_cast<Zolva::BaseBubble*>(o) ? "bubble:" : "") + Zolva::ToString(o->family()) + ":" +
-               std::to_string(o->tier());
-    }
 };
 
 TEST_F(BubbleTest, TheCountdownShowsWholeSecondsOfGameTimePulsesAndEndsInAShrink) {

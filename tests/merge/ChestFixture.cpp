@@ -7,13 +7,23 @@
 
 namespace testing_support {
 
+namespace {
+std::string Describe(const Zolva::MergeGridObject& o) {
+    return std::string(dynamic_cast<const Zolva::BaseBubble*>(&o) ? "bubble:" : "") + Zolva::ToString(o.family()) +
+           ":" + std::to_string(o.tier());
+}
+}  // namespace
+
+std::string ChestFixture::Cell(int x, int y) const {
+    Zolva::MergeGridObject* o = grid().GetSlot(x, y, true)->gridObject();
+    return o ? Describe(*o) : "-";
+}
+
 std::vector<std::string> ChestFixture::Objects() const {
     std::vector<std::string> out;
     for (const auto& row : grid().list2DSlots().listArrays)
         for (const auto& slot : row.listCells)
-            if (Zolva::MergeGridObject* o = slot->gridObject())
-                out.push_back(std::string(dynamic_cast<Zolva::BaseBubble*>(o) ? "bubble:" : "") +
-                              Zolva::ToString(o->family()) + ":" + std::to_string(o->tier()));
+            if (Zolva::MergeGridObject* o = slot->gridObject()) out.push_back(Describe(*o));
     return out;
 }
 

@@ -27,6 +27,8 @@ protected:
 
     void Seconds(float s) { Frames(static_cast<int>(std::lround(s * 60.0f))); }
 
+    // "Family:tier" of cell (x, y), "bubble:..." for a bubble, "-" when empty.
+    std::string Cell(int x, int y) const;
     // What lies on the grid, in row order: "Family:tier", "bubble:Family:tier".
     std::vector<std::string> Objects() const;
     // Empty cells left after filling the grid from the first free one on with level-up items.
