@@ -40,7 +40,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     engine.renderer = std::move(renderer);
     window.Attach(engine);
     window.onBack = PressInGameBack;
-    bool ready = LoadScene(engine) != nullptr;
+    bool ready = LoadScene(engine, options.scene) != nullptr;
     SetStoredLevel(options.level);
     // A script drives the pointer in place of the mouse and touch (screenshots, benchmarks).
     if (ready && !options.script.empty()) {
@@ -92,6 +92,7 @@ int Main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--script", options.script,
                    "play scripted input from FILE (press, move, release, tap, hold, wait, click)");
+    cli.add_option("--scene", options.scene, "the scene to load from content/scenes (default Main; TurretYard)");
     cli.add_option("--dump-state", options.dumpState, "write the game state as JSON to FILE at exit");
     cli.add_option("--winrate", options.winrate,
                    "play levels 1..--levels (default 10) with N seeds, print win rates")

@@ -20,6 +20,7 @@ struct Options {
     int levels = 0;          // levels to play (0: one with --autoplay, else no bound)
     int level = 0;           // > 0: the stored level is set to this before the first frame
     std::string script;      // file of scripted input steps
+    std::string scene = "Main";  // content/scenes/<scene>.json
     std::string dumpState;   // JSON of the game state, written at exit
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
     bool realtime = false;   // headless frames keep pace with the clock (recording the sound)

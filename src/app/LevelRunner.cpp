@@ -215,7 +215,7 @@ std::string LevelRunner::FormatSummary() const {
 }
 
 int RunHeadlessJob(engine::Engine& engine, const Options& options) {
-    if (!LoadScene(engine)) return 1;
+    if (!LoadScene(engine, options.scene)) return 1;
     SetStoredLevel(options.level);
     bool scripted = !options.script.empty();
     if (scripted && !QueueScriptFile(engine, options.script)) return 1;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "combat/Grindeable.h"
+#include "data/SoundManager.h"
 #include "engine/scene/Reflector.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenManager.h"
@@ -26,6 +27,8 @@ constexpr float kTurnSeconds = 0.3f;
 constexpr float kShakeSeconds = 0.049f, kShakeStrength = 0.25f;
 constexpr int kShakeVibrato = 10, kShakeLoops = 5;
 constexpr float kShakeRandomness = 90.0f;
+// The grinding loop plays quietly while an object is being ground.
+constexpr float kGrindVolume = 0.6f, kGrindRepeat = 0.03f;
 }  // namespace
 
 void RockGrinder::Reflect(engine::Reflector& r) {
@@ -143,6 +146,8 @@ void RockGrinder::_Grind(MergeGridObject& object) {
             if (self == nullptr || target == nullptr) return;
             auto& tweens = self->GetEngine().tweens;
             self->_isGrinding = true;
+            if (GameUtils::SoundManager* sound = GameUtils::SoundManager::Get())
+                sound->PlayEffect("Grinder", kGrindVolume, 1.0f, true, "", kGrindRepeat);
             engine::Transform& shaken = target->visualObject() ? target->visualObject()->transform() : target->transform();
             tweens.CreateSequence()
                 .Append(tweens.ShakePosition(shaken, kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true)
@@ -165,6 +170,7 @@ void RockGrinder::_Finish(MergeGridObject& object) {
         if (puff) puff->transform().SetPosition(_detectionOrigin->position());
     }
     _isGrinding = false;
+    if (GameUtils::SoundManager* sound = GameUtils::SoundManager::Get()) sound->StopEffect("Grinder");
     ++_groundCount;
 }
 

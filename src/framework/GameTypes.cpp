@@ -39,9 +39,11 @@
 #include "input/JoyStick.h"
 #include "merge/BaseBubble.h"
 #include "merge/BaseChest.h"
+#include "merge/BaseTurret.h"
 #include "merge/CombatChestSpinner.h"
 #include "merge/GarageCameraFit.h"
 #include "merge/MergeChestSpinner.h"
+#include "merge/MergeCursor.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridCursor.h"
@@ -49,6 +51,8 @@
 #include "merge/SO_MergeDatas.h"
 #include "merge/SO_MergeFamily.h"
 #include "merge/ScaleBounce.h"
+#include "merge/TurretSlot.h"
+#include "merge/TurretYard.h"
 #include "merge/SpinnerMergeable.h"
 #include "services/ABTestingManager.h"
 #include "services/AdsManager.h"
@@ -169,6 +173,10 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<CombatChestSpinner>();
     c.Register<MergeChestSpinner>();
     c.Register<ScaleBounce>();
+    c.Register<BaseTurret>();
+    c.Register<TurretSlot>();
+    c.Register<MergeCursor>();
+    c.Register<TurretYard>();
     engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
     engine.resources.RegisterDataType<SO_MergeDatas>();

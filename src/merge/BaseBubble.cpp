@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Cam.h"
+#include "data/SoundManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Reflector.h"
 #include "engine/tween/TweenManager.h"
@@ -226,6 +227,7 @@ void BaseBubble::_PopBubble() {
     Destroy(gameObject());
     slot->UnsetGridObject(false);
     grid->Add(product, slot);
+    GameUtils::SoundManager::Play("BubblePop");
 }
 
 }  // namespace Zolva

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/SoundManager.h"
 #include "engine/scene/Reflector.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -52,6 +53,8 @@ void BaseChest::Close() {
     _OnLidMoves(false);
 }
 
-void BaseChest::_OnLidMoves(bool) {}
+void BaseChest::_OnLidMoves(bool opening) {
+    GameUtils::SoundManager::PlayAt("ChestLid", transform(), opening ? 1.0f : 0.6f);
+}
 
 }  // namespace Zolva

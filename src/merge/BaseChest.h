@@ -31,7 +31,7 @@ public:
 
 protected:
     void OnDestroy() override;
-    // The lid's sound; silent until the game's sounds are wired.
+    // The lid's sound, louder as it opens.
     virtual void _OnLidMoves(bool opening);
 };
 

@@ -1,6 +1,7 @@
 #include "merge/MergeChestSpinner.h"
 
 #include "data/DataManager.h"
+#include "data/SoundManager.h"
 #include "engine/scene/Reflector.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenManager.h"
@@ -188,6 +189,7 @@ void MergeChestSpinner::_Land(MergeGridObject& gridObject, float baseScale, engi
         if (effect) effect->transform().SetPosition(t.position());
     }
     DoScaleBounce(t, -0.2f, 0.1f, 0.25f, baseScale);
+    GameUtils::SoundManager::Play("ObjectLanding");
 }
 
 void MergeChestSpinner::DoScaleBounce(engine::Transform& target, float firstOffset, float secondOffset,
