@@ -141,7 +141,7 @@ const UiDrawList& UiSystem::BuildDrawList() {
     return _drawList;
 }
 
-std::optional<glm::vec2> UiSystem::ScreenPointOf(const std::string& path) {
+RectTransform* UiSystem::FindElement(const std::string& path) const {
     GameObject* object = _engine.scene.Find(path);
     size_t slash = path.find('/');
     // A canvas that is not a root: its name anywhere, the rest of the path below it.
@@ -149,10 +149,14 @@ std::optional<glm::vec2> UiSystem::ScreenPointOf(const std::string& path) {
         if (GameObject* first = _engine.scene.Find(path.substr(0, slash)))
             if (Transform* t = first->transform().Find(std::string_view(path).substr(slash + 1)))
                 object = &t->gameObject();
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    auto* rect = object->GetComponent<RectTransform>();
-    auto* canvas = object->GetComponentInParent<Canvas>();
-    if (!rect || !canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
+    return object ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::ScreenPointOf(const std::string& path) {
+    RectTransform* rect = FindElement(path);
+    if (!rect || !rect->gameObject().activeInHierarchy()) return std::nullopt;
+    auto* canvas = rect->GetComponentInParent<Canvas>();
+    if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
     Layout();
     return rect->screenRect().center();
 }

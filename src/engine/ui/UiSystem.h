@@ -25,6 +25,7 @@ class Font;
 class GameObject;
 class Graphic;
 class Selectable;
+class RectTransform;
 class UiBehaviour;
 class UiVisitor;
 
@@ -60,8 +61,11 @@ public:
     void Raycast(glm::vec2 screenPoint, std::vector<UiRaycastHit>& out);
     bool IsOverUi(glm::vec2 screenPoint);
 
-    // The screen centre of the active UI element at a scene path ("Canvas/MenuHome/ButtonPlay");
-    // empty when there is none. Scripted clicks tap there.
+    // The UI element at a scene path ("Canvas/MenuHome/ButtonPlay"), active or not; the canvas
+    // may sit anywhere in the scene. nullptr when there is none.
+    RectTransform* FindElement(const std::string& path) const;
+    // The screen centre of the active UI element at a scene path; empty when there is none.
+    // Scripted clicks tap there.
     std::optional<glm::vec2> ScreenPointOf(const std::string& path);
 
     // Lays out and fills `out` (cleared first), canvases in drawing order.
