@@ -136,6 +136,7 @@ void LevelRunner::_WatchImpacts(long frame) {
         auto* spinner = dynamic_cast<Zolva::Spinner*>(c);
         if (spinner && spinner->impactCount > 0) {
             _firstImpactFrame = frame;
+            _firstImpactAudioSeconds = _engine.audio.deviceSeconds();
             return;
         }
     }

@@ -69,6 +69,8 @@ public:
     int firstLevel() const { return _firstLevel; }
     // The frame in which a spinner took its first impact; -1 before.
     long firstImpactFrame() const { return _firstImpactFrame; }
+    // Where the first impact's sound starts in the audio output, seconds; -1 without sound.
+    double firstImpactAudioSeconds() const { return _firstImpactAudioSeconds; }
 
     static std::string FormatLine(const LevelResult& result);
     std::string FormatSummary() const;
@@ -89,6 +91,7 @@ private:
     double _homeSince = 0.0;   // scaled clock when the game last came home
     int _firstLevel = 0;
     long _firstImpactFrame = -1;
+    double _firstImpactAudioSeconds = -1.0;
     std::ostream* _lines = nullptr;
 };
 

@@ -94,7 +94,8 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
     // Where the sound went, and when the first impact was heard (recordings line up with these).
     dump["audio"] = Json{{"device", engine.audio.deviceName()},
                          {"openedAtFrame", engine.audio.openedAtFrame()},
-                         {"firstImpactFrame", runner ? runner->firstImpactFrame() : -1}};
+                         {"firstImpactFrame", runner ? runner->firstImpactFrame() : -1},
+                         {"firstImpactAudioSeconds", runner ? runner->firstImpactAudioSeconds() : -1.0}};
     return dump;
 }
 

@@ -99,15 +99,18 @@ TEST_F(SoundRecordingTest, TheImpactIsHeardAtTheFrameOfTheFirstContact) {
               0)
         << Stderr();
     nlohmann::json audio = nlohmann::json::parse(std::ifstream(root / "dump.json"))["audio"];
-    long contact = audio["firstImpactFrame"], opened = audio["openedAtFrame"];
+    long contact = audio["firstImpactFrame"];
+    double heardAt = audio["firstImpactAudioSeconds"];
     ASSERT_GE(contact, 0) << "no contact in the scripted fight";
+    ASSERT_GE(heardAt, 0.0) << "no sound device was open at the contact";
 
     engine::Log log;
     log.SetStderrEnabled(false);
     std::vector<float> recording = Mono(wav, log);
-    ASSERT_GT(recording.size(), size_t((contact - opened) * kFrame * kRate)) << "the recording is too short";
-    // Frame n of a paced run starts n frames after the device opened; a few frames either way.
-    long expected = std::lround((contact - opened) * kFrame * kRate);
+    // The device's own clock at the contact's frame says where its sound starts in the recording,
+    // however busy the machine was; a few frames either way.
+    long expected = std::lround(heardAt * kRate);
+    ASSERT_GT(long(recording.size()), expected) << "the recording is too short";
     long slack = std::lround(4 * kFrame * kRate);
     Match best;
     std::string which;

@@ -54,6 +54,7 @@ struct AudioSystem::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;  // loopback devices only
+    LPALCGETINTEGER64VSOFT clock = nullptr;   // devices with their own sample clock
     AudioVoice voices[kVoiceCount];
     std::unordered_map<const AudioClip*, AudioBuffer> buffers;
     uint64_t serial = 0;
@@ -147,9 +148,23 @@ bool AudioSystem::_Prepare() {
     // Each source chooses its own fall-off with distance.
     if (alIsExtensionPresent("AL_EXT_source_distance_model")) alEnable(AL_SOURCE_DISTANCE_MODEL);
     for (AudioVoice& v : _impl->voices) alGenSources(1, &v.id);
+    if (alcIsExtensionPresent(_impl->device, "ALC_SOFT_device_clock"))
+        _impl->clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(_impl->device, "alcGetInteger64vSOFT"));
     _openedAtFrame = _time.frameCount;
     _openedAt = std::chrono::steady_clock::now();
+    _clockAtOpen = 0.0;
+    _clockAtOpen = deviceSeconds();
     return true;
+}
+
+double AudioSystem::deviceSeconds() const {
+    if (!isOpen()) return -1.0;
+    if (_impl->clock) {
+        ALCint64SOFT nanoseconds = 0;
+        _impl->clock(_impl->device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+        return double(nanoseconds) * 1e-9 - _clockAtOpen;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
 }
 
 void AudioSystem::Render(std::vector<float>& out, int frames) {
@@ -171,6 +186,7 @@ void AudioSystem::Close() {
     alcCloseDevice(_impl->device);
     _impl->context = nullptr;
     _impl->device = nullptr;
+    _impl->clock = nullptr;
 }
 
 // ---- voices --------------------------------------------------------------------------------

@@ -48,6 +48,10 @@ public:
     // Frame count when the device opened, and the wall clock then (recordings line up with it).
     long openedAtFrame() const { return _openedAtFrame; }
     std::chrono::steady_clock::time_point openedAt() const { return _openedAt; }
+    // Seconds of output the device has mixed since it opened (its own sample clock where the
+    // driver reports one, else the wall clock); a sound played now starts about there in a
+    // recording. -1 while closed.
+    double deviceSeconds() const;
     std::string deviceName() const;
 
     // Frame step: voices that ended go back to the pool, 3-D voices and the listener follow
@@ -88,6 +92,7 @@ private:
     bool _triedOpen = false;
     long _openedAtFrame = -1;
     std::chrono::steady_clock::time_point _openedAt{};
+    double _clockAtOpen = 0.0;  // the device clock when it opened, seconds
     std::unique_ptr<Impl> _impl;
     std::vector<Ref<AudioListener>> _listeners;
 };
