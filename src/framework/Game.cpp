@@ -58,15 +58,19 @@ void Game::SetMap(Map* value) {
 
 void Game::SetState(States value) {
     if (value == _state) return;
+    States previous = _state;
     _state = value;
     onStateChange.Invoke(value);
-    _EnterState(value);
+    _EnterState(value, previous);
 }
 
-void Game::_EnterState(States value) {
+void Game::_EnterState(States value, States previous) {
     GameUtils::ZolvaManager* hub = ZOLVAMANAGER.Get();
     switch (value) {
         case States::Home:
+            // A fight left without a result (the back button) closes its analytics game as a
+            // loss, so that the next one is counted.
+            if (previous == States::Playing && hub) hub->OnGameFinished(false, 0.0f);
             HideAllMenus();
             _ShowMenu(States::Home);
             Reset();

@@ -74,7 +74,7 @@ protected:
     void Start() override;
 
 private:
-    void _EnterState(States value);
+    void _EnterState(States value, States previous);
     void _ShowMenu(States state);
     void _AddLevelUpReward(bool asBubble);
 

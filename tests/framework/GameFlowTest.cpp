@@ -67,7 +67,7 @@ TEST_F(GameFlowTest, TransitionsOfALevel) {
          {States::Win, States::Home},
          1,
          false},
-        {"back button", [](Game& g) { g.SetState(States::Home); }, {States::Home}, 0, true},
+        {"back button", [](Game& g) { g.SetState(States::Home); }, {States::Home}, 0, false},
         {"same state", [](Game& g) { g.SetState(States::Playing); }, {}, 0, true},
     };
     Load();
@@ -174,7 +174,7 @@ TEST_F(GameFlowTest, BackButtonDuringAFightEndsItWithoutAResult) {
     EXPECT_EQ(game().state(), States::Home);
     EXPECT_EQ(combat().state, StateCombat::None) << "the next entry starts afresh";
     EXPECT_EQ(level(), Zolva::DataManager::DEFAULT_LEVEL);
-    EXPECT_TRUE(HubSawGameStart()) << "the services hub is not told the level finished";
+    EXPECT_FALSE(HubSawGameStart()) << "the analytics game is closed";
     EXPECT_EQ(engine.time.timeScale, 1.0f);
     EXPECT_TRUE(Enemies().empty()) << "the enemies are cleared with the combat mode";
 }
@@ -214,6 +214,24 @@ TEST_F(GameFlowTest, BackAfterTheFightIsDecidedKeepsTheResult) {
         Frames(200);
         EXPECT_EQ(level(), before + c.levelGain) << "reported once";
     }
+}
+
+// Play, back, Play: the first game is closed as a loss, so the second one is counted too.
+TEST_F(GameFlowTest, LeavingAFightByBackClosesItsAnalyticsGame) {
+    Load();
+    engine::PreferenceStore& prefs = engine.prefs();
+    const char* key = Zolva::GameUtils::ZolvaManager::PLAYER_GAME_COUNT;
+    int before = prefs.GetInt(key, 0);
+    game().SetState(States::Playing);
+    Frames(1);  // the in-game menu wires its button on its first frame
+    game().menuGame->bBack->onClick.Invoke();
+    ASSERT_EQ(game().state(), States::Home);
+    EXPECT_FALSE(HubSawGameStart());
+    Frames(1);
+    game().SetState(States::Playing);
+    EXPECT_TRUE(HubSawGameStart());
+    EXPECT_EQ(prefs.GetInt(key, 0) - before, 2);
+    EXPECT_EQ(level(), Zolva::DataManager::DEFAULT_LEVEL);
 }
 
 TEST_F(GameFlowTest, SubStateSwitchToTheSameStateIsRefused) {
