@@ -44,7 +44,13 @@ void DataManager::Save() {
 }
 
 int DataManager::GetLevel() {
-    return GetInt(LEVEL, DEFAULT_LEVEL);
+    int level = GetInt(LEVEL, DEFAULT_LEVEL);
+    if (level >= DEFAULT_LEVEL) return level;
+    // A damaged store: play from the first level, and store it so the warning comes once.
+    GetLog().Warning("DataManager : GetLevel : the stored level " + std::to_string(level) + " (key " +
+                     GetKey(LEVEL) + ") is below 1; it is read as 1");
+    SetInt(LEVEL, DEFAULT_LEVEL);
+    return DEFAULT_LEVEL;
 }
 
 int DataManager::NextLevel() {

@@ -37,6 +37,7 @@ public:
 
     void Reflect(engine::Reflector& r) override { r("powerDataDictionnary", powerDataDictionnary); }
 
+    // The stored level; a damaged one below 1 is read (and stored again) as 1, with a warning.
     int GetLevel();
     // Stores and returns the level after the current one (no upper bound).
     int NextLevel();

@@ -111,6 +111,26 @@ TEST_F(DataManagerTest, LevelAdvancesWithoutBoundAndRetreatsToOne) {
     }
 }
 
+TEST_F(DataManagerTest, ADamagedStoredLevelReadsAsOneWithAWarningNamingTheKey) {
+    struct Case {
+        int stored;
+        int read;
+    };
+    for (Case c : {Case{-3, 1}, Case{0, 1}, Case{1, 1}, Case{7, 7}}) {
+        SCOPED_TRACE(c.stored);
+        engine.log.ClearCapture();
+        prefs.SetInt("LEVEL1", c.stored);
+        EXPECT_EQ(data.GetLevel(), c.read);
+        EXPECT_EQ(data.GetLevel(), c.read);
+        bool damaged = c.stored < 1;
+        EXPECT_EQ(engine.log.Count("DataManager : GetLevel : the stored level " + std::to_string(c.stored) +
+                                   " (key LEVEL1) is below 1; it is read as 1"),
+                  damaged ? 1 : 0)
+            << "once: the level is stored again as 1";
+        EXPECT_EQ(prefs.GetInt("LEVEL1", 0), c.read);
+    }
+}
+
 TEST_F(DataManagerTest, BoolsAreIntsAndOnlyOneReadsTrue) {
     data.SetBool("flag", true);
     EXPECT_EQ(data.GetInt("flag", 0), 1);
