@@ -34,7 +34,13 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     engine::WindowConfig windowConfig;
     windowConfig.hidden = options.headless;
     windowConfig.vsync = options.benchFrames == 0;
-    if (!window.Open(windowConfig)) return 1;
+    if (!window.Open(windowConfig)) {
+        if (window.noDisplay())
+            engine.log.Error(
+                "App : no display to show the game's window on; without one, play the headless main "
+                "job: scripts/play --headless --autoplay --levels 10");
+        return 1;
+    }
     auto renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
     if (!renderer) return 1;
     engine.renderer = std::move(renderer);

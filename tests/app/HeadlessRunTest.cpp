@@ -1,10 +1,12 @@
 // The program's headless main job, run as a subprocess from a fresh data folder: the autoplay
-// lines and summary, the same lines for the same seed, the state dump's shape, and a bad script.
+// lines and summary, the same lines for the same seed, no error in a normal run, the state
+// dump's shape, a bad script, and a window run without a display.
 #include <gmock/gmock.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +128,35 @@ TEST_F(HeadlessRunTest, TheStateDumpHoldsTheLevelTheStoreAndTheLastFight) {
     ASSERT_TRUE(std::regex_match(run.lines[1], m, kLevelLine));
     EXPECT_EQ(std::stoi(m[1]), fight["level"].get<int>());
     EXPECT_EQ(m[2].str(), fight["map"].get<std::string>());
+}
+
+// From level 7 the maps field enemies with blast cores.
+TEST_F(HeadlessRunTest, AutoplayLogsNothingAtErrorLevel) {
+    for (const char* seed : {"4", "6"}) {
+        SCOPED_TRACE(seed);
+        Outcome run = Run(std::string("--headless --autoplay --level 7 --levels 6 --log-level error --seed ") + seed +
+                          " --data-dir " + DataDir(std::string("e") + seed));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(Stderr(), "");
+    }
+}
+
+// Without a display a shown window would draw into memory forever: the program says so and
+// fails, while the hidden window of a screenshot still draws.
+TEST_F(HeadlessRunTest, WithoutADisplayAWindowRunSaysSoInOneLineAndFails) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null ";
+    Outcome window = Run("--frames 30 --data-dir " + DataDir("w"), noDisplay);
+    EXPECT_EQ(window.exitCode, 1);
+    std::string said = Stderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_THAT(said, testing::HasSubstr("no display"));
+    EXPECT_THAT(said, testing::HasSubstr("--headless --autoplay"));
+
+    fs::path picture = root / "shot.png";
+    Outcome shot = Run("--headless --frames 5 --screenshot '" + picture.string() + "' --data-dir " + DataDir("s"),
+                       noDisplay);
+    EXPECT_EQ(shot.exitCode, 0) << Stderr();
+    EXPECT_TRUE(fs::exists(picture));
 }
 
 TEST_F(HeadlessRunTest, AScriptWithABadLineIsRefusedBeforeAnyFrame) {

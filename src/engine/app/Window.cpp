@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -29,6 +31,21 @@ void PopCodePoint(std::string& text) {
     }
 }
 
+// Whether the desktop session names a display to show a window on; phones and the browser
+// always have their screen. Checked before SDL starts, so no driver probes an absent display.
+bool DisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+// SDL's drivers that draw into memory: what they show reaches no screen.
+bool IsOffscreenDriver(const char* name) {
+    return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
 // Escape on a keyboard, the system back key on a phone.
 bool IsBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
@@ -42,11 +59,25 @@ Window::~Window() {
 
 bool Window::Open(const WindowConfig& config) {
     if (_window) return true;
+    // A shown window needs a display; without one SDL would fall back to drawing into memory.
+    _noDisplay = !config.hidden && !DisplayNamed();
+    if (_noDisplay) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        _log->Error(std::string("Window : cannot start video: ") + SDL_GetError());
+        _noDisplay = !config.hidden;
+        std::string problem = std::string("Window : cannot start video: ") + SDL_GetError();
+        // The caller says that there is no display; the reason is kept for --log-level info.
+        if (_noDisplay)
+            _log->Info(problem);
+        else
+            _log->Error(problem);
         return false;
     }
     _videoStarted = true;
+    if (!config.hidden && IsOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+        _noDisplay = true;
+        Close();
+        return false;
+    }
     for (bool gles : kContextOrder)
         if (_TryContext(config, gles)) break;
     if (!_window) {

@@ -33,8 +33,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Opens the window and makes its GL context current; false after logging why.
+    // Opens the window and makes its GL context current; false after logging why, or with
+    // noDisplay() when nothing could show a window that is not hidden.
     bool Open(const WindowConfig& config = {});
+    // The last Open failed for want of a display (hidden windows draw offscreen without one).
+    bool noDisplay() const { return _noDisplay; }
     void Close();
     bool isOpen() const { return _window != nullptr; }
     bool isGles() const { return _gles; }
@@ -69,6 +72,7 @@ private:
     void* _context = nullptr;  // SDL_GLContext
     bool _gles = false;
     bool _videoStarted = false;
+    bool _noDisplay = false;
     bool _textInput = false;  // SDL text input is on for the open on-screen keyboard
 };
 
