@@ -16,6 +16,7 @@
 #include "combat/Map.h"
 #include "combat/OutCounter.h"
 #include "combat/PillarBumper.h"
+#include "combat/PublicWaving.h"
 #include "combat/RainbowItem.h"
 #include "combat/RockGrinder.h"
 #include "combat/SlopeManager.h"
@@ -138,6 +139,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<PillarBumper>();
     c.Register<Damageable>();
     c.Register<WallObstacle>();
+    c.Register<PublicWaving>();
     c.Register<SCore>();
     c.Register<STop>();
     c.Register<Body_StormStrike>();

@@ -76,7 +76,8 @@ TEST_F(FightContentCheckTest, ContentThatLeavesAFightWithoutEnemiesIsRejected) {
     CopyContent();
     Edit("Resources/Maps/Map0.json",
          [](ordered_json& t) { RootComponent(t, "Map")["enemyList"] = ordered_json::array(); });
-    Edit("Resources/Maps/Map1.json", [](ordered_json& t) { RootComponent(t, "Map")["enemyList"][1]["tier"] = 20; });
+    Edit("Resources/Maps/Map1.json",
+         [](ordered_json& t) { RootComponent(t, "Map")["enemyList"][1]["tier"] = 20; });
     Edit("Resources/Maps/Map2.json", [](ordered_json& t) {
         ordered_json& points = t["children"][1]["children"];
         points[2]["position"] = points[1]["position"];
@@ -85,7 +86,8 @@ TEST_F(FightContentCheckTest, ContentThatLeavesAFightWithoutEnemiesIsRejected) {
         ordered_json& points = t["children"][1]["children"];
         points.erase(points.begin() + 2, points.end());
     });
-    Edit("Resources/Parts/Cores/Blast.json", [](ordered_json& t) { RootComponent(t, "SCore")["_blastRangeFar"] = 0; });
+    Edit("Resources/Parts/Cores/Blast.json",
+         [](ordered_json& t) { RootComponent(t, "SCore")["_blastRangeFar"] = 0; });
     Edit("scenes/Main.json", [](ordered_json& scene) {
         std::function<void(ordered_json&)> visit = [&visit](ordered_json& node) {
             if (node.contains("components"))
@@ -100,10 +102,13 @@ TEST_F(FightContentCheckTest, ContentThatLeavesAFightWithoutEnemiesIsRejected) {
 
     const char* expected[] = {
         "Maps/Map0.json: object 'Map0' component 'Map' field 'enemyList': empty while useEnemyList is true",
-        "Maps/Map1.json: object 'Map1' component 'Map' field 'enemyList': enemy 1 asks for tier 20, which the "
+        "Maps/Map1.json: object 'Map1' component 'Map' field 'enemyList': enemy 1 asks for tier 20, which "
+        "the "
         "SpinnerEnemy family has no template for",
-        "Maps/Map2.json: object 'Map2' component 'Map' field 'spawns': spawn points 1 and 2 are on the same spot",
-        "Maps/Map3.json: object 'Map3' component 'Map' field 'spawns': 2 spawn points for the player and 3 enemies",
+        "Maps/Map2.json: object 'Map2' component 'Map' field 'spawns': spawn points 1 and 2 are on the same "
+        "spot",
+        "Maps/Map3.json: object 'Map3' component 'Map' field 'spawns': 2 spawn points for the player and 3 "
+        "enemies",
         "Parts/Cores/Blast.json: object 'Blast' component 'SCore' field '_blastRangeFar': must be above 0",
         "component 'Combat' field 'spawnType': the retired Budget spawn type spawns no enemy",
     };
