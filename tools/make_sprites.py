@@ -2,7 +2,8 @@
 """Writes the game's UI sprites as small PNG files under content/Resources/Sprites/.
 
 Shapes are drawn from signed distance functions with one pixel of anti-aliasing. Most sprites are
-white so that an image's colour tints them; the stamp and the badge carry their own colours.
+white so that an image's colour tints them; the stamp, the badge and the rarity backgrounds carry
+their own colours. The power icons are white with a soft shadow, to sit on any rarity background.
 Python 3 standard library only. Run from anywhere: python3 tools/make_sprites.py
 """
 
@@ -57,6 +58,51 @@ def subtract(shape, hole):
     return lambda x, y: max(shape(x, y), -hole(x, y))
 
 
+def polygon(points):
+    """Exact distance to a closed polygon (points in order, either winding)."""
+    def sd(x, y):
+        d = (x - points[0][0]) ** 2 + (y - points[0][1]) ** 2
+        sign = 1.0
+        j = len(points) - 1
+        for i, (px, py) in enumerate(points):
+            ex, ey = points[j][0] - px, points[j][1] - py
+            wx, wy = x - px, y - py
+            t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
+            d = min(d, (wx - ex * t) ** 2 + (wy - ey * t) ** 2)
+            above, below, left = y >= py, y < points[j][1], ex * wy > ey * wx
+            if (above and below and left) or (not above and not below and not left):
+                sign = -sign
+            j = i
+        return sign * math.sqrt(d)
+    return sd
+
+
+def arc(cx, cy, radius, thickness, start_deg, end_deg):
+    """A ring between two angles (degrees, y pointing down, counted clockwise on screen)."""
+    a0, a1 = math.radians(start_deg), math.radians(end_deg)
+    ends = [(cx + radius * math.cos(a), cy + radius * math.sin(a)) for a in (a0, a1)]
+    def sd(x, y):
+        angle = math.atan2(y - cy, x - cx) % (2 * math.pi)
+        inside = (angle - a0) % (2 * math.pi) <= (a1 - a0) % (2 * math.pi)
+        if inside:
+            return abs(math.hypot(x - cx, y - cy) - radius) - thickness / 2.0
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - thickness / 2.0
+    return sd
+
+
+def dashed(shape_on_ring, cx, cy, period_deg, duty):
+    """Keeps `duty` of every `period_deg` of a shape round a centre: a dashed line."""
+    def sd(x, y):
+        angle = math.degrees(math.atan2(y - cy, x - cx)) % period_deg
+        gap = abs(angle - period_deg / 2.0) - period_deg * duty / 2.0
+        return max(shape_on_ring(x, y), gap * math.hypot(x - cx, y - cy) * math.pi / 180.0)
+    return sd
+
+
+def translate(shape, dx, dy):
+    return lambda x, y: shape(x - dx, y - dy)
+
+
 def gear(cx, cy, outer, inner, teeth, hole):
     def sd(x, y):
         angle = math.atan2(y - cy, x - cx)
@@ -75,9 +121,11 @@ class Canvas:
         self.pixels = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
     def fill(self, shape, rgb, alpha=1.0):
-        """Paints `shape` over what is there, with one pixel of anti-aliasing."""
-        r, g, b = (c / 255.0 for c in rgb)
+        """Paints `shape` over what is there, with one pixel of anti-aliasing. `rgb` may be a
+        function of the pixel's height (0 at the top, 1 at the bottom) for a vertical gradient."""
         for y in range(self.height):
+            colour = rgb(y / max(1, self.height - 1)) if callable(rgb) else rgb
+            r, g, b = (c / 255.0 for c in colour)
             for x in range(self.width):
                 coverage = max(0.0, min(1.0, 0.5 - shape(x + 0.5, y + 0.5))) * alpha
                 if coverage <= 0.0:
@@ -172,6 +220,124 @@ def gauge_border():
     return c
 
 
+# ---- customisation: power icons, rarity backgrounds, the lock mark ------------------------------
+
+SHADOW = (20, 24, 48)
+
+# Common to Legendary, the order of the Rarity values.
+RARITY_COLOURS = {
+    "Common": (150, 160, 178),
+    "Uncommon": (72, 186, 98),
+    "Rare": (56, 132, 236),
+    "Epic": (162, 82, 226),
+    "Legendary": (246, 172, 40),
+}
+
+
+def shade(rgb, factor):
+    return tuple(max(0, min(255, int(round(c * factor)))) for c in rgb)
+
+
+def icon(shape, alpha=1.0):
+    """A white power icon with a soft shadow below it, on a 128 x 128 canvas."""
+    c = Canvas(128, 128)
+    c.fill(lambda x, y: shape(x, y - 4) - 1.5, SHADOW, 0.35 * alpha)
+    c.fill(shape, WHITE, alpha)
+    return c
+
+
+def icon_dash():
+    head = polygon([(66, 28), (108, 64), (66, 100)])
+    shaft = segment(36, 64, 80, 64, 26)
+    lines = union(segment(14, 40, 38, 40, 9), segment(8, 64, 22, 64, 9), segment(14, 88, 38, 88, 9))
+    return icon(union(head, shaft, lines))
+
+
+def icon_steer():
+    # A curved arrow over the top of a circle, its head at the right end.
+    bend = arc(64, 76, 38, 16, 190, 330)
+    end = math.radians(330)
+    ex, ey = 64 + 38 * math.cos(end), 76 + 38 * math.sin(end)
+    tangent = (-math.sin(end), math.cos(end))
+    normal = (math.cos(end), math.sin(end))
+    tip = (ex + tangent[0] * 26, ey + tangent[1] * 26)
+    head = polygon([(ex + normal[0] * 22, ey + normal[1] * 22), tip, (ex - normal[0] * 22, ey - normal[1] * 22)])
+    return icon(union(bend, head, circle(64, 76, 9)))
+
+
+def icon_blast():
+    points = []
+    for k in range(16):
+        radius = 56 if k % 2 == 0 else 26
+        angle = math.pi * k / 8.0 - math.pi / 2.0
+        points.append((64 + radius * math.cos(angle), 66 + radius * math.sin(angle)))
+    return icon(subtract(polygon(points), circle(64, 66, 11)))
+
+
+def icon_counter():
+    shield = polygon([(64, 12), (106, 28), (100, 74), (64, 114), (28, 74), (22, 28)])
+    # A hollow arrow turning back inside the shield.
+    turn = arc(64, 62, 20, 9, 270, 150)
+    start = math.radians(150)
+    sx, sy = 64 + 20 * math.cos(start), 62 + 20 * math.sin(start)
+    head = polygon([(sx - 14, sy - 6), (sx + 4, sy - 14), (sx + 2, sy + 12)])
+    return icon(subtract(shield, union(turn, head)))
+
+
+def icon_bumper():
+    pillar = union(rounded_rect(64, 70, 18, 34, 8), circle(64, 38, 18))
+    waves = union(arc(64, 64, 40, 7, 140, 220), arc(64, 64, 40, 7, 320, 40),
+                  arc(64, 64, 54, 6, 150, 210), arc(64, 64, 54, 6, 330, 30))
+    return icon(union(pillar, waves))
+
+
+def icon_empty_core():
+    return icon(dashed(ring(64, 64, 38, 9), 64, 64, 30, 0.55), alpha=0.7)
+
+
+def icon_empty_tip():
+    return icon(outline(polygon([(30, 36), (98, 36), (64, 98)]), 9), alpha=0.7)
+
+
+def rarity_background(rgb):
+    c = Canvas(160, 160)
+    c.fill(rounded_rect(80, 80, 78, 78, 28), lambda t: shade(rgb, 1.18 - 0.4 * t))
+    c.fill(outline(rounded_rect(80, 80, 72, 72, 23), 4), WHITE, 0.35)
+    return c
+
+
+def lock():
+    """A padlock: white, so the image's colour tints it."""
+    c = Canvas(96, 96)
+    shackle = union(arc(48, 40, 17, 10, 180, 360), segment(31, 40, 31, 52, 10), segment(65, 40, 65, 52, 10))
+    keyhole = union(circle(48, 62, 6), segment(48, 62, 48, 74, 5))
+    c.fill(union(shackle, subtract(rounded_rect(48, 66, 30, 22, 7), keyhole)), WHITE)
+    return c
+
+
+def close_cross():
+    c = Canvas(96, 96)
+    c.fill(union(segment(26, 26, 70, 70, 14), segment(70, 26, 26, 70, 14)), WHITE)
+    return c
+
+
+def stat_attack():
+    """A sword, point up."""
+    c = Canvas(96, 96)
+    blade = polygon([(48, 6), (58, 20), (56, 62), (40, 62), (38, 20)])
+    guard = rounded_rect(48, 66, 24, 5, 4)
+    grip = union(segment(48, 70, 48, 84, 9), circle(48, 88, 6))
+    c.fill(union(blade, guard, grip), WHITE)
+    return c
+
+
+def stat_defense():
+    """A plain shield."""
+    c = Canvas(96, 96)
+    c.fill(polygon([(48, 8), (82, 20), (78, 56), (48, 88), (18, 56), (14, 20)]), WHITE)
+    return c
+
+
 SPRITES = {
     "ButtonWide": button_wide,
     "Panel": panel,
@@ -183,13 +349,26 @@ SPRITES = {
     "Badge": badge,
     "GaugeBar": gauge_bar,
     "GaugeBorder": gauge_border,
+    "Lock": lock,
+    "Close": close_cross,
+    "StatAttack": stat_attack,
+    "StatDefense": stat_defense,
+    "Powers/Dash": icon_dash,
+    "Powers/Steer": icon_steer,
+    "Powers/Blast": icon_blast,
+    "Powers/Counter": icon_counter,
+    "Powers/Bumper": icon_bumper,
+    "Powers/EmptyCore": icon_empty_core,
+    "Powers/EmptyTip": icon_empty_tip,
 }
+SPRITES.update({"Rarity/" + name: (lambda rgb=rgb: rarity_background(rgb)) for name, rgb in RARITY_COLOURS.items()})
 
 
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
     for name, draw in SPRITES.items():
         path = os.path.join(OUT_DIR, name + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
         draw().write_png(path)
         print("wrote", os.path.relpath(path))
 

@@ -152,12 +152,14 @@ void Bot::Think() {
 
 void Bot::_EnterPhase(Phase phase) {
     _phase = phase;
+    _customiseTaps.clear();
     _wait = kLookFrames;
     _target = nullptr;
 }
 
 void Bot::_ThinkHome() {
     Game& game = *ZolvaBehaviour::GAME.Get();
+    if (_Customise()) return;
     if (_MergeInGarage()) return;
     engine::Button* play = game.menuHome != nullptr ? game.menuHome->bPlay.Get() : nullptr;
     std::string path = play ? PathOf(play->gameObject()) : std::string();
@@ -353,6 +355,26 @@ bool Bot::_MergeInGarage() {
     input.Release();
     _wait = kAfterMergeFrames;
     ++_merges;
+    return true;
+}
+
+bool Bot::_Customise() {
+    if (_customiseTaps.empty()) {
+        if (!CustomisationInvites()) return false;
+        _customiseTaps = PlanCustomisation();
+        std::reverse(_customiseTaps.begin(), _customiseTaps.end());
+        if (_customiseTaps.empty()) return false;
+    }
+    CustomiseTap tap = _customiseTaps.back();
+    _customiseTaps.pop_back();
+    if (!_engine.ui.ScreenPointOf(tap.path)) {
+        _engine.log.Warning("Bot : " + tap.path + " is not on screen; the customisation is left as it is");
+        _customiseTaps.clear();
+        return false;
+    }
+    _engine.input.scripted.Click(tap.path);
+    _equips += tap.path.find("/Content/") != std::string::npos;
+    _wait = tap.waitFrames;
     return true;
 }
 

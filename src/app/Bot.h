@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/ArenaView.h"
+#include "app/CustomiseView.h"
 #include "app/GarageView.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,8 @@ public:
     int directStarts() const { return _directStarts; }
     // Merges the bot made in the garage.
     int merges() const { return _merges; }
+    // Parts the bot fitted through the customisation window.
+    int equips() const { return _equips; }
 
 private:
     enum class TipKind { Other, Dash, Steer, Bumper };
@@ -70,6 +73,9 @@ private:
     void _EnterPhase(Phase phase);
     void _ThinkHome();
     bool _MergeInGarage();
+    // After an unlock (the garage button's badge), the strongest owned core and tip are fitted
+    // through the customisation window, one tap at a time.
+    bool _Customise();
     void _ThinkOpening();
     void _ThinkFight(Zolva::Combat& combat);
     Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat, bool starting);
@@ -107,6 +113,8 @@ private:
     int _wait = 0;            // frames before the next touch
     int _directStarts = 0;
     int _merges = 0;
+    int _equips = 0;
+    std::vector<CustomiseTap> _customiseTaps;  // still to play, first at the back
     std::vector<engine::UiRaycastHit> _hits;  // scratch of the UI ray cast
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/Bot.h"
+#include "app/CustomiseView.h"
 #include "app/SceneLoader.h"
 #include "app/StateDump.h"
 #include "combat/Combat.h"
@@ -18,6 +19,7 @@
 #include "engine/app/Engine.h"
 #include "framework/GameManager.h"
 #include "spinner/Spinner.h"
+#include "util/ZolvaEnumExtensions.h"
 
 namespace app {
 
@@ -176,6 +178,8 @@ void LevelRunner::_Begin() {
     _current.level = StoredLevel();
     Game* game = ZolvaBehaviour::GAME.Get();
     if (game && game->map() != nullptr) _current.map = game->map()->gameObject().name();
+    _current.core = Zolva::EnumText(WornPower(Zolva::SpinnerPartType::Core));
+    _current.tip = Zolva::EnumText(WornPower(Zolva::SpinnerPartType::Tip));
     _levelStart = _engine.time.time;
     _inLevel = true;
 }

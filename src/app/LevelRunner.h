@@ -31,6 +31,7 @@ struct LevelResult {
     int enemiesDown = 0;
     int enemies = 0;
     double gameSeconds = 0.0;  // scaled time from the start of the level to its result
+    std::string core, tip;     // the powers the player's spinner wore into the fight
 };
 
 const char* ToString(LevelResult::Outcome outcome);

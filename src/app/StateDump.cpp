@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "app/CustomiseView.h"
 #include "app/GarageView.h"
 
 #include <climits>
@@ -44,7 +45,9 @@ Json LevelJson(const LevelResult& r) {
                 {"result", ToString(r.outcome)},
                 {"enemiesDown", r.enemiesDown},
                 {"enemies", r.enemies},
-                {"gameSeconds", r.gameSeconds}};
+                {"gameSeconds", r.gameSeconds},
+                {"core", r.core},
+                {"tip", r.tip}};
 }
 
 // What the combat controller holds of its last fight: state, board, and each enemy still listed.
@@ -87,6 +90,7 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
     dump["store"] = StoreDump(engine.prefs());
     dump["lastFight"] = LastFight(runner, combat);
     dump["garage"] = GarageJson();
+    dump["custom"] = CustomiseJson();
     Json levels = Json::array();
     if (runner)
         for (const LevelResult& r : runner->results()) levels.push_back(LevelJson(r));

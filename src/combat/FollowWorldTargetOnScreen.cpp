@@ -15,12 +15,18 @@ void FollowWorldTargetOnScreen::Reflect(engine::Reflector& r) {
 void FollowWorldTargetOnScreen::Awake() {
     ZolvaBehaviour::Awake();
     if (CAM != nullptr) _camera = CAM->zolvaCamera;
-    if (_camera == nullptr) GetLog().Error("FollowWorldTargetOnScreen : Awake : no CAM.zolvaCamera");
 }
 
 void FollowWorldTargetOnScreen::Update() {
     engine::RectTransform* rect = transformRect();
-    if (target == nullptr || _camera == nullptr || _canvasParent == nullptr || rect == nullptr) return;
+    if (target == nullptr || _canvasParent == nullptr || rect == nullptr) return;
+    // A canvas built before the cameras finds the scene's camera once it has something to follow.
+    if (_camera == nullptr && CAM != nullptr) _camera = CAM->zolvaCamera;
+    if (_camera == nullptr) {
+        if (!_reportedNoCamera) GetLog().Error("FollowWorldTargetOnScreen : Update : no CAM.zolvaCamera");
+        _reportedNoCamera = true;
+        return;
+    }
     glm::vec3 s = _camera->WorldToScreenPoint(target->position());
     glm::vec3 canvasScale = _canvasParent->transform().localScale();
     const engine::Platform& platform = GetEngine().platform;

@@ -31,6 +31,7 @@ protected:
 private:
     engine::Ref<engine::Canvas> _canvasParent;
     engine::Ref<engine::Camera> _camera;  // CAM.zolvaCamera
+    bool _reportedNoCamera = false;
 };
 
 }  // namespace Zolva

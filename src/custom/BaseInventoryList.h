@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Reflector.h"
 #include "framework/Game.h"
+#include "util/ZolvaEnumExtensions.h"
 
 namespace Zolva {
 
@@ -24,20 +25,13 @@ struct DataBaseInventory {
     void Reflect(engine::Reflector& r) { r("listElementsOwned", listElementsOwned); }
 };
 
-// The name of an enumeration value, or its number when it has none.
-template <class E>
-std::string EnumText(E value) {
-    const engine::EnumInfo* info = engine::EnumNames<E>::Get();
-    const std::string* name = info ? info->NameOf(static_cast<int>(value)) : nullptr;
-    return name ? *name : std::to_string(static_cast<int>(value));
-}
-
 // An Object so that listeners it subscribes die with it and others can hold a Ref to it.
 template <class T>
 class BaseInventoryList : public engine::Object {
 public:
     engine::Event<T> onAddElement;
     engine::Event<T> onBeforeRemoveElement;  // with the element about to be removed
+    engine::Event<T> onRemoveElement;        // with the element just removed and saved
 
     // Subscribes to the store's save request and loads the stored collection at once; the data
     // store must be registered before.
@@ -104,6 +98,7 @@ public:
         if (it != _listElements->end()) _listElements->erase(it);
         _keepStoredText = false;
         SaveInventory(_dataSaveKey);
+        onRemoveElement.Invoke(elementToRemove);
         return true;
     }
 

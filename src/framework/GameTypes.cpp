@@ -21,7 +21,14 @@
 #include "combat/RockGrinder.h"
 #include "combat/SlopeManager.h"
 #include "combat/WallObstacle.h"
+#include "custom/Custom.h"
+#include "custom/CustomManager.h"
 #include "custom/GarageManager.h"
+#include "custom/PartUnlockManager.h"
+#include "custom/UIBestSpinnerStats.h"
+#include "custom/UIBrowser.h"
+#include "custom/UICustomSpinner.h"
+#include "custom/UISlotSpinnerPart.h"
 #include "custom/PlayerInventory.h"
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
@@ -118,6 +125,15 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<Game>();
     c.Register<GameManager>();
     c.Register<PlayerInventory>();
+    c.Register<PartUnlockManager>();
+    c.Register<CustomManager>();
+    c.Register<Custom>();
+    c.Register<UICustomSpinner>();
+    c.Register<UIBrowser>();
+    c.Register<UISlotSpinnerPart>();
+    c.Register<UIShowSelectedPowerInfos>();
+    c.Register<UIBestSpinnerStats>();
+    c.Register<UISpinnerStat>();
     c.Register<Player>();
     c.Register<Combat>();
     c.Register<Map>();

@@ -148,7 +148,7 @@ TEST_F(MenuTest, TheGarageBadgeShowsOnUnlockAndHidesWhenTheGarageButtonIsPressed
     EXPECT_FALSE(home._bGaragePastille->activeSelf());
     home.EnablePastilleGarage(true);
     EXPECT_TRUE(home._bGaragePastille->activeSelf());
-    Click("MainCanvas/MenuHome/ButtonGarage");
+    Click("MainCanvas/MenuHome/Window_Merge/ButtonGarage");
     EXPECT_FALSE(home._bGaragePastille->activeSelf());
     EXPECT_EQ(game->state(), States::Home);
 

@@ -87,7 +87,7 @@ TEST_F(SStatsTest, SpinnerTotalsAreSumsWithPowersInBodyCoreTipOrder) {
     EXPECT_NEAR(total.endurance, 1.4f, 1e-5f);
     EXPECT_NEAR(total.defense, 1.6f, 1e-5f);
     EXPECT_NEAR(total.speed, 0.7f, 1e-5f);
-    EXPECT_THAT(total.powerList, ElementsAre(Power::Dash));
+    EXPECT_THAT(total.powerList, ElementsAre(Power::EmptyCore, Power::Dash));
 
     spinner.partBody->powerList = {Power::Counter};
     spinner.partCore->powerList = {Power::Blast, Power::Dash};

@@ -79,7 +79,7 @@ TEST_F(SpinnerTest, EquippingATipReplacesItAndItsMoveStats) {
     EXPECT_EQ(s.tip()->spinner.Get(), &s);
     EXPECT_FLOAT_EQ(s.spinnerPhysic.maxSpeed, 40.0f);
     EXPECT_FLOAT_EQ(s.spinnerPhysic.maxMovementSpeed, 12.0f);
-    EXPECT_THAT(s.sStats->powerList, testing::ElementsAre(Power::Steer));
+    EXPECT_THAT(s.sStats->powerList, testing::ElementsAre(Power::EmptyCore, Power::Steer));
     Frames(1);
     EXPECT_EQ(s._bFolder->childCount(), 1);
     EXPECT_EQ(oldTip, nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "combat/SlopeManager.h"
+#include "custom/PartUnlockManager.h"
 #include "framework/ZolvaBehaviour.h"
 #include "input/InputManager.h"
 #include "merge/CombatChestSpinner.h"
@@ -25,6 +26,7 @@ inline void ClearGameSlots() {
     Zolva::SlopeManager::Instance = nullptr;
     Zolva::SO_MergeDatas::_instance = nullptr;
     Zolva::CombatChestSpinner::Instance = nullptr;
+    Zolva::PartUnlockManager::Instance = nullptr;
 }
 
 }  // namespace testing_support

@@ -20,6 +20,7 @@ void VirtualCamera::Reflect(Reflector& r) {
     r("followSpace", followSpace);
     r("followDamping", followDamping);
     r("lookAt", lookAt);
+    r("lookAtOffset", lookAtOffset);
     r("fieldOfView", fieldOfView);
     r("noise", noise);
 }
@@ -47,7 +48,7 @@ void VirtualCamera::_UpdateState(float deltaSeconds, long frame) {
         position = continuous ? _Damped(position, _DesiredPosition(), deltaSeconds) : _DesiredPosition();
     glm::quat rotation = t.rotation();
     if (lookAt) {
-        glm::vec3 aim = TargetPoint(*lookAt) - position;
+        glm::vec3 aim = TargetPoint(*lookAt) + lookAtOffset - position;
         if (glm::dot(aim, aim) > 1e-12f) rotation = LookRotation(aim);
     }
     t.SetPositionAndRotation(position, rotation);

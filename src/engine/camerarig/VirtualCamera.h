@@ -36,6 +36,9 @@ public:
     float followDamping = 0.0f;
     // Without a look-at target the camera keeps its own transform's rotation.
     Ref<Transform> lookAt;
+    // Added to the look-at point along the world axes: aims at a part of the target (a spinner's
+    // core above its root) rather than at its origin.
+    glm::vec3 lookAtOffset{0.0f};
     float fieldOfView = 60.0f;  // vertical, degrees
     CameraNoise noise;
 

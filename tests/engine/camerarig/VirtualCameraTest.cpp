@@ -90,6 +90,15 @@ TEST_F(VirtualCameraTest, LookAtAGroupAimsAtItsWeightedCentre) {
     EXPECT_VEC_NEAR(shown().forward(), glm::vec3(0, 0, 1), 1e-5f);  // towards (1, 0, 10)
 }
 
+TEST_F(VirtualCameraTest, LookAtOffsetAimsAboveTheTargetAlongWorldAxes) {
+    Transform& target = Target("target", {0, 0, 10}, {0, 90, 0});
+    VirtualCamera& v = Vcam("v", 10, {0, 0, 0});
+    v.lookAt = &target;
+    v.lookAtOffset = {0, 10, 0};
+    Frames(1);
+    EXPECT_VEC_NEAR(shown().forward(), glm::normalize(glm::vec3(0, 1, 1)), 1e-5f);  // towards (0, 10, 10)
+}
+
 // Offsets that noise adds to a still camera at the origin, one per frame.
 struct NoisyRun {
     std::vector<glm::vec3> positions;
