@@ -30,7 +30,7 @@ TEST_P(GarageCameraFitTest, EveryCellShowsClearOfTheMenu) {
     const glm::vec2 screen = camera.ScreenSize();
     std::vector<engine::UiRect> menu;
     for (const char* path : {"MainCanvas/MenuHome/Title", "MainCanvas/MenuHome/ButtonPlay",
-                             "MainCanvas/MenuHome/ButtonGarage", "MainCanvas/MenuHome/ButtonSetting"}) {
+                             "MainCanvas/MenuHome/Window_Merge/ButtonGarage", "MainCanvas/MenuHome/ButtonSetting"}) {
         engine::RectTransform* rect = engine.ui.FindElement(path);
         ASSERT_NE(rect, nullptr) << path;
         menu.push_back(rect->screenRect());
