@@ -77,8 +77,13 @@ Spinner* MergeDemoScript::_PlayerSpinner() const {
 }
 
 void MergeDemoScript::Start() {
-    if (Spinner* player = _PlayerSpinner())
+    if (Spinner* player = _PlayerSpinner()) {
         player->onEquipPartObject.AddListener(*this, [this](const engine::Template& part) { _OnPlayerEquip(part); });
+        // The player's saved parts may have been fitted earlier this frame, before the listener.
+        if (Spinner* best = bestSpinner())
+            for (SpinnerPartType type : {SpinnerPartType::Core, SpinnerPartType::Tip})
+                if (engine::Ref<SStats> part = player->GetPart(type); part != nullptr) _EquipPart(*best, part->gameObject());
+    }
     if (_mergeGridCursor == nullptr) return;
     MergeGridCursor& cursor = *_mergeGridCursor;
     if (InputManager::Instance != nullptr) {

@@ -130,6 +130,7 @@ TEST_F(CustomWindowTest, TappingAnOwnedPowerFitsItSavesItAndARestartWearsIt) {
     Load();
     Frames(2);
     EXPECT_EQ(playerSpinner().partCore->GetPower(), Power::Blast);
+    EXPECT_EQ(merge().bestSpinner()->partCore->GetPower(), Power::Blast) << "the garage shows it too";
     StartFight();
     EXPECT_EQ(playerSpinner().partCore->GetPower(), Power::Blast) << "worn in the next fight";
 }
