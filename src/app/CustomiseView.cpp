@@ -57,11 +57,14 @@ Zolva::UICustomSpinner* Window() {
 }
 
 // The taps that fit `power` on `type` through the window.
-void PlanPart(Zolva::UICustomSpinner& window, SpinnerPartType type, Power power, std::vector<CustomiseTap>& out) {
+void PlanPart(Zolva::UICustomSpinner& window, SpinnerPartType type, Power power,
+              std::vector<CustomiseTap>& out) {
     const auto* inventory = Inventory(type);
     Zolva::UISlotSpinnerPart* slot = window.slot(type);
     Zolva::UIBrowser* browser = window.browser(type);
-    if (!inventory || !slot || !browser || browser->contentSlots == nullptr || browser->buttonClose == nullptr) return;
+    if (!inventory || !slot || !browser || browser->contentSlots == nullptr ||
+        browser->buttonClose == nullptr)
+        return;
     const std::vector<Power>& owned = inventory->listElements();
     const auto it = std::find(owned.begin(), owned.end(), power);
     const int index = static_cast<int>(it - owned.begin());
@@ -114,7 +117,8 @@ std::vector<CustomiseTap> PlanCustomisation() {
     if (!home || home->bGarage == nullptr || home->bBackToMenu == nullptr || !window) return taps;
     for (SpinnerPartType type : {SpinnerPartType::Core, SpinnerPartType::Tip}) {
         const Power strongest = StrongestOwned(type);
-        if (strongest != Power::None && strongest != WornPower(type)) PlanPart(*window, type, strongest, taps);
+        if (strongest != Power::None && strongest != WornPower(type))
+            PlanPart(*window, type, strongest, taps);
     }
     if (taps.empty()) return taps;
     taps.insert(taps.begin(), {PathOf(home->bGarage->gameObject()), kOpenFrames});
@@ -127,13 +131,14 @@ Json CustomiseJson() {
     auto last = [data](SpinnerPartType type) {
         return data ? Json(Zolva::EnumText(data->GetLastEquipedPart(type))) : Json(nullptr);
     };
-    return Json{{"unlocked", data ? data->HasUnlockedPower() : false},
-                {"ownedCores", Names(SpinnerPartType::Core)},
-                {"ownedTips", Names(SpinnerPartType::Tip)},
-                {"equipped",
-                 {{"core", Zolva::EnumText(WornPower(SpinnerPartType::Core))},
-                  {"tip", Zolva::EnumText(WornPower(SpinnerPartType::Tip))}}},
-                {"lastEquipped", {{"core", last(SpinnerPartType::Core)}, {"tip", last(SpinnerPartType::Tip)}}}};
+    return Json{
+        {"unlocked", data ? data->HasUnlockedPower() : false},
+        {"ownedCores", Names(SpinnerPartType::Core)},
+        {"ownedTips", Names(SpinnerPartType::Tip)},
+        {"equipped",
+         {{"core", Zolva::EnumText(WornPower(SpinnerPartType::Core))},
+          {"tip", Zolva::EnumText(WornPower(SpinnerPartType::Tip))}}},
+        {"lastEquipped", {{"core", last(SpinnerPartType::Core)}, {"tip", last(SpinnerPartType::Tip)}}}};
 }
 
 }  // namespace app

@@ -3,9 +3,9 @@
 // asks for a save, and announcing additions and removals through events.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "data/DataManager.h"
@@ -35,7 +35,8 @@ public:
 
     // Subscribes to the store's save request and loads the stored collection at once; the data
     // store must be registered before.
-    BaseInventoryList(Game* game, std::string dataSaveKey) : _game(game), _dataSaveKey(std::move(dataSaveKey)) {
+    BaseInventoryList(Game* game, std::string dataSaveKey)
+        : _game(game), _dataSaveKey(std::move(dataSaveKey)) {
         if (ZolvaBehaviour::DATAMANAGER != nullptr)
             ZolvaBehaviour::DATAMANAGER->onSave.AddListener(*this, [this] {
                 if (!_keepStoredText) SaveInventory(_dataSaveKey);
@@ -104,8 +105,7 @@ public:
 
     virtual void SaveInventory(const std::string& saveKey) {
         if (ZolvaBehaviour::DATAMANAGER == nullptr) {
-            _LogError(_ClassName() + " : SaveInventory has no data manager; '" + saveKey +
-                                   "' is not saved");
+            _LogError(_ClassName() + " : SaveInventory has no data manager; '" + saveKey + "' is not saved");
             return;
         }
         DataBaseInventory<T> record{_listElements};
@@ -177,9 +177,9 @@ private:
                 continue;
             }
             _LogError(_ClassName() + " : the record under key '" +
-                                   ZolvaBehaviour::DATAMANAGER->GetKey(saveKey) + "' names an unknown " +
-                                   info->typeName + " " + std::to_string(static_cast<int>(*it)) +
-                                   "; it is left out, and the stored text is kept until the collection changes");
+                      ZolvaBehaviour::DATAMANAGER->GetKey(saveKey) + "' names an unknown " + info->typeName +
+                      " " + std::to_string(static_cast<int>(*it)) +
+                      "; it is left out, and the stored text is kept until the collection changes");
             it = list.erase(it);
             _keepStoredText = true;
         }

@@ -34,8 +34,9 @@ MergeDemoScript* CustomManager::mergeManager() const {
 
 void CustomManager::Start() {
     if (CAM == nullptr) return;
-    for (engine::Ref<engine::VirtualCamera>* cam : {&CAM->virtualCam_Custom, &CAM->virtualCam_Custom_Core,
-                                                     &CAM->virtualCam_Custom_Body, &CAM->virtualCam_Custom_Tip})
+    for (engine::Ref<engine::VirtualCamera>* cam :
+         {&CAM->virtualCam_Custom, &CAM->virtualCam_Custom_Core, &CAM->virtualCam_Custom_Body,
+          &CAM->virtualCam_Custom_Tip})
         if (*cam != nullptr && (*cam)->follow == nullptr) (*cam)->follow = &transform();
 }
 
@@ -43,7 +44,8 @@ void CustomManager::OnCustomStart() {
     if (GAME != nullptr && GAME->menuHome != nullptr && GAME->menuHome->window_Custom != nullptr)
         GAME->menuHome->window_Custom->SetActive(true);
     MergeDemoScript* merge = mergeManager();
-    if (Spinner* best = merge ? merge->bestSpinner() : nullptr) transform().SetPosition(best->transform().position());
+    if (Spinner* best = merge ? merge->bestSpinner() : nullptr)
+        transform().SetPosition(best->transform().position());
     SetCamera(SpinnerPartType::None);
     _UpdateAllCamLookAt();
 }
@@ -57,7 +59,7 @@ void CustomManager::OnCustomEnd() {
 void CustomManager::SetCamera(SpinnerPartType partType) {
     if (CAM != nullptr) CAM->LowerAllCamPriorities_GameMode();
     _LowerAllCamPriorities_Custom();
-    if (engine::VirtualCamera* cam = _GetCam(partType)) cam->priority = kLivePriority;
+    if (engine::VirtualCamera* cam = _GetCam(partType)) cam->priority = Cam::kLivePriority;
 }
 
 engine::VirtualCamera* CustomManager::_GetCam(SpinnerPartType partType) {
@@ -84,7 +86,7 @@ engine::VirtualCamera* CustomManager::_GetCam(SpinnerPartType partType) {
 
 void CustomManager::_LowerAllCamPriorities_Custom() {
     for (SpinnerPartType type : kAllTypes)
-        if (engine::VirtualCamera* cam = _GetCam(type)) cam->priority = kLowPriority;
+        if (engine::VirtualCamera* cam = _GetCam(type)) cam->priority = Cam::kLowPriority;
 }
 
 void CustomManager::_UpdateAllCamLookAt() {

@@ -20,9 +20,6 @@ class CustomManager : public ZolvaBehaviour {
 public:
     ENGINE_COMPONENT(CustomManager)
 
-    static constexpr int kLowPriority = 1;
-    static constexpr int kLivePriority = 10;
-
     void Reflect(engine::Reflector&) override {}
 
     GameManager* gameManager() const;

@@ -64,7 +64,8 @@ void GarageManager::EnableGarageCustom(bool value) {
     button->SetInteractable(value);
     if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(true))
         label->SetColor(value ? kUnlockedLabel : kLockedLabel);
-    if (engine::Transform* lock = button->transform().GetChild(kLockMarkChild)) lock->gameObject().SetActive(!value);
+    if (engine::Transform* lock = button->transform().GetChild(kLockMarkChild))
+        lock->gameObject().SetActive(!value);
 }
 
 void GarageManager::PlayerBuildSpinner() {

@@ -16,7 +16,9 @@ void PartUnlockManager::Awake() {
     Instance = this;
     Combat* combat = GAME != nullptr && GAME->gManager != nullptr ? GAME->gManager->cManager.Get() : nullptr;
     if (!combat) {
-        GetLog().Error("PartUnlockManager : no combat controller (GAME.gManager.cManager); defeated enemies unlock nothing");
+        GetLog().Error(
+            "PartUnlockManager : no combat controller (GAME.gManager.cManager); defeated enemies unlock "
+            "nothing");
         return;
     }
     // Every enemy that dies, whatever defeats it, offers its powers.
@@ -50,7 +52,8 @@ void PartUnlockManager::_OnNewPower() {
     if (garage)
         garage->EnableGarageCustom(true);
     else
-        GetLog().Error("PartUnlockManager : no garage (GAME.gManager.gManager); the customisation button stays locked");
+        GetLog().Error(
+            "PartUnlockManager : no garage (GAME.gManager.gManager); the customisation button stays locked");
     if (GAME->menuHome != nullptr) GAME->menuHome->EnablePastilleGarage(true);
 }
 

@@ -15,17 +15,6 @@
 
 namespace Zolva {
 
-namespace {
-
-// The player's spinner; the player component finds it only on its first frame.
-Spinner* PlayerSpinner() {
-    if (ZolvaBehaviour::PLAYER == nullptr) return nullptr;
-    Player& player = *ZolvaBehaviour::PLAYER;
-    return player.spinner != nullptr ? player.spinner.Get() : player.GetComponent<Spinner>();
-}
-
-}  // namespace
-
 void UISpinnerStat::Reflect(engine::Reflector& r) {
     r("iIcon", iIcon);
     r("textStat", textStat);
@@ -49,7 +38,7 @@ void UIBestSpinnerStats::Reflect(engine::Reflector& r) {
 
 void UIBestSpinnerStats::Awake() {
     ZolvaBehaviour::Awake();
-    if (Spinner* spinner = PlayerSpinner())
+    if (Spinner* spinner = Player::FindSpinner())
         spinner->onEquipPartPower.AddListener(
             *this, [this](SpinnerPartType type, SStats::Power power) { UpdateSlotPower(type, power); });
     if (followTarget != nullptr && followTarget->canvasParent() == nullptr)
@@ -60,7 +49,7 @@ void UIBestSpinnerStats::OnEnable() {
     _AimFollower();
     if (_enabledOnce) return;
     _enabledOnce = true;
-    Spinner* spinner = PlayerSpinner();
+    Spinner* spinner = Player::FindSpinner();
     if (!spinner) return;
     for (SpinnerPartType type : {SpinnerPartType::Core, SpinnerPartType::Tip}) {
         engine::Ref<SStats> part = spinner->GetPart(type);
@@ -95,7 +84,7 @@ float UIBestSpinnerStats::NextX(float currentX, float targetX, float halfWidth, 
 }
 
 void UIBestSpinnerStats::Update() {
-    Spinner* spinner = PlayerSpinner();
+    Spinner* spinner = Player::FindSpinner();
     if (!spinner || spinner->sStats == nullptr) return;
     auto* panel = GetComponent<engine::RectTransform>();
     engine::RectTransform* target = followTarget != nullptr ? followTarget->transformRect() : nullptr;
@@ -105,8 +94,8 @@ void UIBestSpinnerStats::Update() {
             const float scale = canvas->transform().localScale().x;
             canvasWidth = scale != 0.0f ? canvas->pixelSize().x / scale : 0.0f;
         }
-        const float x = NextX(panel->anchoredPosition.x, target->anchoredPosition.x, panel->rect().width() * 0.5f,
-                              canvasWidth, GetTime().deltaTime, _followSpeed);
+        const float x = NextX(panel->anchoredPosition.x, target->anchoredPosition.x,
+                              panel->rect().width() * 0.5f, canvasWidth, GetTime().deltaTime, _followSpeed);
         panel->anchoredPosition = {x, target->anchoredPosition.y};
     }
     if (statATK != nullptr) statATK->UpdateUI(spinner->sStats->attack);

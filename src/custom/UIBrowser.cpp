@@ -47,7 +47,8 @@ void UIBrowser::_CreateSlot() {
     // Named by position, so scripts can tap "…/Content/Slot3".
     object->SetName("Slot" + std::to_string(_listUISlots.size()));
     engine::Ref<UISlotSpinnerPart> ref(slot);
-    if (slot->button != nullptr) slot->button->onClick.AddListener(*this, [this, ref] { _OnSlotClick(ref.Get()); });
+    if (slot->button != nullptr)
+        slot->button->onClick.AddListener(*this, [this, ref] { _OnSlotClick(ref.Get()); });
     _listUISlots.push_back(ref);
 }
 
@@ -101,7 +102,8 @@ void UIBrowser::_OnSlotClick(UISlotSpinnerPart* slot) {
     const PowerData& data = *slot->storedData;
     _uiSelectedPowerInfos->SetSelectedPower(&data);
     if (_inventoryToLook == nullptr || !_inventoryToLook->CheckIfOwn(data.powerType)) {
-        GetLog().Error("UIBrowser : the player does not own " + EnumText(data.powerType) + "; it is not equipped");
+        GetLog().Error("UIBrowser : the player does not own " + EnumText(data.powerType) +
+                       "; it is not equipped");
         return;
     }
     Spinner* spinner = PLAYER != nullptr ? PLAYER->spinner.Get() : nullptr;

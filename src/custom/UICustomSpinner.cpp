@@ -22,13 +22,6 @@ T* At(const std::vector<engine::Ref<T>>& list, SpinnerPartType type) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
 }
 
-// The player's spinner; the player component finds it only on its first frame.
-Spinner* PlayerSpinner() {
-    if (ZolvaBehaviour::PLAYER == nullptr) return nullptr;
-    Player& player = *ZolvaBehaviour::PLAYER;
-    return player.spinner != nullptr ? player.spinner.Get() : player.GetComponent<Spinner>();
-}
-
 }  // namespace
 
 void UICustomSpinner::Reflect(engine::Reflector& r) {
@@ -52,7 +45,7 @@ UISlotSpinnerPart* UICustomSpinner::slot(SpinnerPartType type) const {
 
 void UICustomSpinner::Awake() {
     ZolvaBehaviour::Awake();
-    if (Spinner* spinner = PlayerSpinner())
+    if (Spinner* spinner = Player::FindSpinner())
         spinner->onEquipPartPower.AddListener(
             *this, [this](SpinnerPartType part, SStats::Power power) { _OnEquipPartPower(part, power); });
     else
@@ -61,7 +54,8 @@ void UICustomSpinner::Awake() {
 
 void UICustomSpinner::_OnEquipPartPower(SpinnerPartType part, SStats::Power power) {
     if (part != SpinnerPartType::Core && part != SpinnerPartType::Tip) return;
-    if (UISlotSpinnerPart* s = slot(part)) s->UpdateData(DATAMANAGER != nullptr ? DATAMANAGER->GetPowerData(power) : nullptr);
+    if (UISlotSpinnerPart* s = slot(part))
+        s->UpdateData(DATAMANAGER != nullptr ? DATAMANAGER->GetPowerData(power) : nullptr);
 }
 
 void UICustomSpinner::OnEnable() {
@@ -90,20 +84,22 @@ void UICustomSpinner::_InitSlot(SpinnerPartType type) {
         GetLog().Error("UICustomSpinner : no slot for part type " + std::to_string(static_cast<int>(type)));
         return;
     }
-    Spinner* spinner = PlayerSpinner();
+    Spinner* spinner = Player::FindSpinner();
     engine::Ref<SStats> part = spinner ? spinner->GetPart(type) : nullptr;
     if (part != nullptr && !part->powerList.empty() && DATAMANAGER != nullptr)
         s->UpdateData(DATAMANAGER->GetPowerData(part->powerList.front()));
     else
         s->SetNoIcon();
     engine::Ref<UISlotSpinnerPart> ref(s);
-    if (s->button != nullptr) s->button->onClick.AddListener(*this, [this, type, ref] { _SelectSlot(type, ref.Get()); });
+    if (s->button != nullptr)
+        s->button->onClick.AddListener(*this, [this, type, ref] { _SelectSlot(type, ref.Get()); });
 }
 
 void UICustomSpinner::_InitBrowser(SpinnerPartType type) {
     UIBrowser* b = browser(type);
     if (!b) {
-        GetLog().Error("UICustomSpinner : no browser for part type " + std::to_string(static_cast<int>(type)));
+        GetLog().Error("UICustomSpinner : no browser for part type " +
+                       std::to_string(static_cast<int>(type)));
         return;
     }
     PlayerInventory* inventories = GAME != nullptr ? GAME->playerInventory.Get() : nullptr;
@@ -117,7 +113,8 @@ void UICustomSpinner::_SelectSlot(SpinnerPartType type, UISlotSpinnerPart* uiSlo
     const PowerData* shown = uiSlot && uiSlot->storedData ? &*uiSlot->storedData : nullptr;
     if (type != _currentViewType) {
         _SetPartView(type);
-        if (_uiSelectedItem != nullptr) _uiSelectedItem->gameObject().SetActive(type != SpinnerPartType::None);
+        if (_uiSelectedItem != nullptr)
+            _uiSelectedItem->gameObject().SetActive(type != SpinnerPartType::None);
         if (UIBrowser* open = browser(_currentViewType)) open->gameObject().SetActive(false);
         if (type != SpinnerPartType::None) {
             if (UIBrowser* next = browser(type)) next->gameObject().SetActive(true);

@@ -18,6 +18,11 @@ void Player::Reflect(engine::Reflector& r) {
     r("aimForward", aimForward);
 }
 
+Spinner* Player::FindSpinner() {
+    if (PLAYER == nullptr) return nullptr;
+    return PLAYER->spinner != nullptr ? PLAYER->spinner.Get() : PLAYER->GetComponent<Spinner>();
+}
+
 void Player::Awake() {
     ZolvaBehaviour::Awake();
     SetPlayer(this);

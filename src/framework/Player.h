@@ -25,6 +25,10 @@ public:
     void Init();
     void OnCombatStart();
 
+    // The registered player's spinner; before the player's first frame, the spinner on its
+    // object. Null without a player.
+    static Spinner* FindSpinner();
+
     void Reflect(engine::Reflector& r) override;
 
 protected:

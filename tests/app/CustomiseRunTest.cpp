@@ -25,9 +25,10 @@ protected:
 
     nlohmann::json Dump(const std::string& args, const std::string& name) const {
         const fs::path file = root / name;
-        const std::string command = "'" + std::string(SPINFORGE_BINARY) + "' --content '" + SPINFORGE_SOURCE_DIR +
-                                    "/content' --headless --seed 1 --log-level error --data-dir '" + root.string() +
-                                    "' " + args + " --dump-state '" + file.string() + "' >/dev/null 2>&1";
+        const std::string command =
+            "'" + std::string(SPINFORGE_BINARY) + "' --content '" + SPINFORGE_SOURCE_DIR +
+            "/content' --headless --seed 1 --log-level error --data-dir '" + root.string() + "' " + args +
+            " --dump-state '" + file.string() + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(file);
         return nlohmann::json::parse(in, nullptr, false);

@@ -28,7 +28,9 @@ protected:
     static Power PowerOf(const Zolva::UISlotSpinnerPart& slot) {
         return slot.storedData ? slot.storedData->powerType : Power::None;
     }
-    std::string SlotPath(const char* part) const { return std::string(kWindow) + "/PartSlots/" + part + "/Slot"; }
+    std::string SlotPath(const char* part) const {
+        return std::string(kWindow) + "/PartSlots/" + part + "/Slot";
+    }
     Zolva::Cam& cam() const { return *Zolva::ZolvaBehaviour::CAM; }
 };
 
@@ -112,7 +114,8 @@ TEST_F(CustomWindowTest, TappingAnOwnedPowerFitsItSavesItAndARestartWearsIt) {
     EXPECT_EQ(engine.prefs().GetInt("NUMCHARACTERCore_1", -2), 3);
     EXPECT_EQ(PowerOf(*window().slot(PartType::Core)), Power::Blast) << "the window follows the equip";
     EXPECT_EQ(PanelTitle(), "Blast");
-    EXPECT_EQ(merge().bestSpinner()->partCore->GetPower(), Power::Blast) << "the garage's spinner wears it too";
+    EXPECT_EQ(merge().bestSpinner()->partCore->GetPower(), Power::Blast)
+        << "the garage's spinner wears it too";
     auto* stats = home().window_Merge->GetComponentInChildren<Zolva::UIBestSpinnerStats>(true);
     EXPECT_EQ(PowerOf(*stats->_arrSlotPowers[0]), Power::Blast);
 
@@ -142,7 +145,8 @@ TEST_F(CustomWindowTest, SlotsShowTheirRarityBackground) {
     for (int rarity = 0; rarity <= 4; ++rarity) {
         power.rarity = static_cast<Zolva::Rarity>(rarity);
         slot.UpdateData(&power);
-        EXPECT_EQ(slot.imageBackground->sprite.Get(), slot.arrRarityBackground[static_cast<size_t>(rarity)].Get());
+        EXPECT_EQ(slot.imageBackground->sprite.Get(),
+                  slot.arrRarityBackground[static_cast<size_t>(rarity)].Get());
     }
     EXPECT_EQ(data().GetPowerData(Power::Bumper)->rarity, Zolva::Rarity::Epic);
     slot.UpdateData(data().GetPowerData(Power::Bumper));
@@ -161,7 +165,8 @@ TEST_F(CustomWindowTest, StatsShowTheNearestWholeNumber) {
     Open();
     auto* stats = home().window_Merge->GetComponentInChildren<Zolva::UIBestSpinnerStats>(true);
     Zolva::UISpinnerStat& stat = *stats->statATK;
-    for (auto [value, text] : {std::pair{12.6f, "13"}, {12.4f, "12"}, {12.5f, "13"}, {0.0f, "0"}, {-2.6f, "-3"}}) {
+    for (auto [value, text] :
+         {std::pair{12.6f, "13"}, {12.4f, "12"}, {12.5f, "13"}, {0.0f, "0"}, {-2.6f, "-3"}}) {
         stat.UpdateUI(value);
         EXPECT_EQ(stat.textStat->text, text) << value;
     }
@@ -178,7 +183,8 @@ TEST_F(CustomWindowTest, TheStatsPanelDriftsTowardsItsTargetInsideTheScreen) {
                           Case{500.0f, 1240.0f, 500.0f + dt * 0.9f * (1148.0f - 500.0f)},
                           Case{600.0f, 700.0f, 600.0f + dt * 0.9f * 100.0f}}) {
         SCOPED_TRACE(c.target);
-        EXPECT_NEAR(Zolva::UIBestSpinnerStats::NextX(c.current, c.target, 100.0f, 1248.0f, dt, 1.0f), c.expected, 1e-4f);
+        EXPECT_NEAR(Zolva::UIBestSpinnerStats::NextX(c.current, c.target, 100.0f, 1248.0f, dt, 1.0f),
+                    c.expected, 1e-4f);
     }
     EXPECT_NEAR(Zolva::UIBestSpinnerStats::NextX(500.0f, 10.0f, 100.0f, 1248.0f, dt, 2.0f),
                 500.0f + 2.0f * dt * 0.9f * (100.0f - 500.0f), 1e-4f);

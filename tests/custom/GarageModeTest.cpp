@@ -95,9 +95,10 @@ TEST_F(GarageModeTest, TheCustomisationCamerasFrameTheBestSpinnerAndItsParts) {
         Frames(1);
         EXPECT_EQ(liveCamera(), c.cam);
         EXPECT_EQ(c.cam->lookAt.Get(), c.aim);
-        for (engine::VirtualCamera* other : {cam().virtualCam_Custom.Get(), cam().virtualCam_Custom_Core.Get(),
-                                             cam().virtualCam_Custom_Body.Get(), cam().virtualCam_Custom_Tip.Get(),
-                                             cam().virtualCam_Merge.Get(), cam().virtualCam_Combat.Get()})
+        for (engine::VirtualCamera* other :
+             {cam().virtualCam_Custom.Get(), cam().virtualCam_Custom_Core.Get(),
+              cam().virtualCam_Custom_Body.Get(), cam().virtualCam_Custom_Tip.Get(),
+              cam().virtualCam_Merge.Get(), cam().virtualCam_Combat.Get()})
             EXPECT_EQ(other->priority, other == c.cam ? 10 : 1);
     }
     best.Equip(*engine.resources.Load<engine::Template>("Parts/Cores/Counter"));

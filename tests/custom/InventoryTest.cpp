@@ -31,8 +31,12 @@ public:
     void SetInt(const std::string& k, int v) override { ++writes[k], _inner.SetInt(k, v); }
     float GetFloat(const std::string& k, float d) override { return _inner.GetFloat(k, d); }
     void SetFloat(const std::string& k, float v) override { ++writes[k], _inner.SetFloat(k, v); }
-    std::string GetString(const std::string& k, const std::string& d) override { return _inner.GetString(k, d); }
-    void SetString(const std::string& k, const std::string& v) override { ++writes[k], _inner.SetString(k, v); }
+    std::string GetString(const std::string& k, const std::string& d) override {
+        return _inner.GetString(k, d);
+    }
+    void SetString(const std::string& k, const std::string& v) override {
+        ++writes[k], _inner.SetString(k, v);
+    }
     bool HasKey(const std::string& k) override { return _inner.HasKey(k); }
     void DeleteKey(const std::string& k) override { _inner.DeleteKey(k); }
     void DeleteAll() override { _inner.DeleteAll(); }
@@ -97,7 +101,8 @@ TEST_F(InventoryTest, StartUpLoadsTheStoredCollectionsAndSeedsOnlyAnEmptyOne) {
         const char* after;
     };
     const Case cases[] = {
-        {R"({"listElementsOwned":[1,5,5]})", {Power::Dash, Power::Bumper, Power::Bumper},
+        {R"({"listElementsOwned":[1,5,5]})",
+         {Power::Dash, Power::Bumper, Power::Bumper},
          R"({"listElementsOwned":[1,5,5]})"},
         {R"({"listElementsOwned":[]})", {Power::Steer}, R"({"listElementsOwned":[2]})"},
         {R"({"listElementsOwned":null})", {Power::Steer}, R"({"listElementsOwned":[2]})"},
@@ -119,7 +124,8 @@ TEST_F(InventoryTest, AddingAppendsRaisesOnePerCopyAndSavesOnce) {
     store->writes.clear();
 
     cores().AddElement(Power::Blast, 3);
-    EXPECT_THAT(cores().listElements(), ElementsAre(Power::EmptyCore, Power::Blast, Power::Blast, Power::Blast));
+    EXPECT_THAT(cores().listElements(),
+                ElementsAre(Power::EmptyCore, Power::Blast, Power::Blast, Power::Blast));
     EXPECT_THAT(heard, ElementsAre(Power::Blast, Power::Blast, Power::Blast));
     EXPECT_EQ(store->writes[kCoreKey], 1);
     EXPECT_EQ(Stored(kCoreKey), R"({"listElementsOwned":[-1,3,3,3]})");

@@ -22,7 +22,9 @@ protected:
     }
     bool BadgeShown() const { return home()._bGaragePastille->activeSelf(); }
     bool LockShown() const { return garageButton().transform().GetChild(1)->gameObject().activeSelf(); }
-    glm::vec4 LabelColour() const { return garageButton().gameObject().GetComponentInChildren<engine::Text>(true)->color; }
+    glm::vec4 LabelColour() const {
+        return garageButton().gameObject().GetComponentInChildren<engine::Text>(true)->color;
+    }
 };
 
 TEST_F(PartUnlockTest, ADefeatedEnemyGivesItsCoreThenItsTipAndUnlocksTheGarageAtOnce) {
@@ -40,11 +42,13 @@ TEST_F(PartUnlockTest, ADefeatedEnemyGivesItsCoreThenItsTipAndUnlocksTheGarageAt
     ASSERT_EQ(engine.log.Count("Added "), 2);
     const auto& lines = engine.log.Captured();
     auto at = [&](const char* text) {
-        return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.text == text; }) - lines.begin();
+        return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.text == text; }) -
+               lines.begin();
     };
     EXPECT_LT(at("Added core : Blast"), at("Added tip : Dash")) << "the core comes first";
     EXPECT_TRUE(data().HasUnlockedPower());
-    EXPECT_EQ(engine.prefs().GetString("INVENTORY_TIP1", ""), R"({"listElementsOwned":[2,1]})") << "saved at once";
+    EXPECT_EQ(engine.prefs().GetString("INVENTORY_TIP1", ""), R"({"listElementsOwned":[2,1]})")
+        << "saved at once";
 
     // Usable without a restart, with the badge, once back home.
     game().SetState(Zolva::Game::States::Home);
@@ -68,11 +72,22 @@ TEST_F(PartUnlockTest, OnlyTheFirstRealPowerThePlayerLacksIsAdded) {
         std::vector<Power> cores, tips;  // the collections after this enemy
     };
     const Case cases[] = {
-        {"empty core, owned steering tip", {Power::EmptyCore}, {Power::Steer}, {Power::EmptyCore}, {Power::Steer}},
+        {"empty core, owned steering tip",
+         {Power::EmptyCore},
+         {Power::Steer},
+         {Power::EmptyCore},
+         {Power::Steer}},
         {"no powers listed", {}, {}, {Power::EmptyCore}, {Power::Steer}},
-        {"several powers: the first", {Power::Counter, Power::Blast}, {Power::EmptyTip, Power::Bumper},
-         {Power::EmptyCore, Power::Counter}, {Power::Steer}},
-        {"the same again", {Power::Counter}, {Power::Steer}, {Power::EmptyCore, Power::Counter}, {Power::Steer}},
+        {"several powers: the first",
+         {Power::Counter, Power::Blast},
+         {Power::EmptyTip, Power::Bumper},
+         {Power::EmptyCore, Power::Counter},
+         {Power::Steer}},
+        {"the same again",
+         {Power::Counter},
+         {Power::Steer},
+         {Power::EmptyCore, Power::Counter},
+         {Power::Steer}},
     };
     engine.prefs().SetInt("LEVEL1", 6);  // Map5: four enemies
     Load();
