@@ -17,6 +17,8 @@ OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "conten
 WHITE = (255, 255, 255)
 STAMP_RED = (214, 38, 48)
 BADGE_RED = (235, 52, 64)
+FLAG_RED = (206, 17, 38)
+FLAG_BLUE = (0, 85, 164)
 
 
 # ---- distance functions: negative inside, in pixels ------------------------------------------
@@ -338,6 +340,61 @@ def stat_defense():
     return c
 
 
+def flag_en():
+    """England's flag: a red cross on white, in a rounded frame."""
+    c = Canvas(120, 80)
+    c.fill(rounded_rect(60, 40, 58, 38, 8), WHITE)
+    c.fill(union(rounded_rect(60, 40, 58, 8, 0), rounded_rect(60, 40, 8, 38, 0)), FLAG_RED)
+    return c
+
+
+def flag_fr():
+    """France's flag: blue, white and red upright bands, in a rounded frame."""
+    c = Canvas(120, 80)
+    c.fill(rounded_rect(60, 40, 58, 38, 8), WHITE)
+    frame = rounded_rect(60, 40, 58, 38, 8)
+    c.fill(lambda x, y: max(frame(x, y), x - 40.0), FLAG_BLUE)
+    c.fill(lambda x, y: max(frame(x, y), 80.0 - x), FLAG_RED)
+    return c
+
+
+def check():
+    c = Canvas(96, 96)
+    c.fill(union(segment(18, 50, 40, 72, 14), segment(40, 72, 80, 26, 14)), WHITE)
+    return c
+
+
+def icon_effects():
+    """A loudspeaker with two sound waves."""
+    c = Canvas(128, 128)
+    body = union(rounded_rect(30, 64, 12, 18, 3),
+                 lambda x, y: max(abs(y - 64) - (x - 28) * 0.9 - 14, x - 66, 30 - x))
+    waves = union(lambda x, y: max(abs(math.hypot(x - 62, y - 64) - 26) - 5, 66 - x),
+                  lambda x, y: max(abs(math.hypot(x - 62, y - 64) - 44) - 5, 70 - x))
+    c.fill(union(body, waves), WHITE)
+    return c
+
+
+def icon_music():
+    """A pair of quavers."""
+    c = Canvas(128, 128)
+    heads = union(circle(38, 96, 15), circle(92, 86, 15))
+    stems = union(segment(50, 96, 50, 30, 8), segment(104, 86, 104, 20, 8))
+    beam = segment(50, 32, 104, 22, 14)
+    c.fill(union(heads, stems, beam), WHITE)
+    return c
+
+
+def icon_vibration():
+    """A phone between two pairs of shake marks."""
+    c = Canvas(128, 128)
+    phone = subtract(rounded_rect(64, 64, 22, 38, 7), rounded_rect(64, 62, 15, 26, 2))
+    marks = union(segment(26, 44, 26, 84, 7), segment(14, 52, 14, 76, 7),
+                  segment(102, 44, 102, 84, 7), segment(114, 52, 114, 76, 7))
+    c.fill(union(phone, marks), WHITE)
+    return c
+
+
 SPRITES = {
     "ButtonWide": button_wide,
     "Panel": panel,
@@ -360,6 +417,12 @@ SPRITES = {
     "Powers/Bumper": icon_bumper,
     "Powers/EmptyCore": icon_empty_core,
     "Powers/EmptyTip": icon_empty_tip,
+    "Check": check,
+    "IconEffects": icon_effects,
+    "IconMusic": icon_music,
+    "IconVibration": icon_vibration,
+    "I18n/EN": flag_en,
+    "I18n/FR": flag_fr,
 }
 SPRITES.update({"Rarity/" + name: (lambda rgb=rgb: rarity_background(rgb)) for name, rgb in RARITY_COLOURS.items()})
 

@@ -17,6 +17,8 @@
 #include "framework/Game.h"
 #include "framework/GameTypes.h"
 #include "framework/MenuGame.h"
+#include "services/RequestManager.h"
+#include "services/ZolvaManager.h"
 
 namespace app {
 
@@ -48,6 +50,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     window.onBack = PressInGameBack;
     bool ready = LoadScene(engine, options.scene) != nullptr;
     SetStoredLevel(options.level);
+    ApplyServiceOptions(engine, options);
     // A script drives the pointer in place of the mouse and touch (screenshots, benchmarks).
     if (ready && !options.script.empty()) {
         ready = QueueScriptFile(engine, options.script);
@@ -70,6 +73,15 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
 }
 
 }  // namespace
+
+void ApplyServiceOptions(engine::Engine& engine, const Options& options) {
+    if (options.offline) engine.platform.SetNetworkReachable(false);
+    Zolva::GameUtils::ZolvaManager* hub = Zolva::ZolvaBehaviour::ZOLVAMANAGER.Get();
+    Zolva::GameUtils::RequestManager* requests = hub ? hub->requestManager.Get() : nullptr;
+    if (!requests || (options.api.empty() && !options.apiDev)) return;
+    requests->development = true;
+    if (!options.api.empty()) requests->developmentBase = options.api;
+}
 
 void PressInGameBack() {
     Zolva::Game* game = Zolva::ZolvaBehaviour::GAME.Get();
@@ -104,6 +116,9 @@ int Main(int argc, char** argv) {
                    "play levels 1..--levels (default 10) with N seeds, print win rates")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--realtime", options.realtime, "headless frames keep pace with the clock (sound recordings)");
+    cli.add_option("--api", options.api, "send analytics to the games API at this base address (development)");
+    cli.add_flag("--api-dev", options.apiDev, "send analytics to the local API server (spinforge-api, port 3000)");
+    cli.add_flag("--offline", options.offline, "the device reports no network (the offline overlay shows)");
     cli.add_option("--log-level", options.logLevel, "lowest level written to stderr")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     try {
@@ -153,6 +168,7 @@ int Run(const Options& options) {
         std::filesystem::create_directories(dataDir, ec);
         std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
         engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
+        engine.platform.SetDataFolder(dataDir);
     }
     if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
         if (options.autoplay || !options.dumpState.empty())

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 struct Options {
@@ -24,7 +28,13 @@ struct Options {
     std::string dumpState;   // JSON of the game state, written at exit
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
     bool realtime = false;   // headless frames keep pace with the clock (recording the sound)
+    std::string api;         // base address of the games API (development), e.g. http://127.0.0.1:3000/v
+    bool apiDev = false;     // use the development base, the local API server on port 3000
+    bool offline = false;    // the platform reports no network
 };
+
+// The toolkit's run options (API address, offline), applied once the scene is loaded.
+void ApplyServiceOptions(engine::Engine& engine, const Options& options);
 
 // The content folder: the one given, else "content" next to the program or one level up.
 std::string FindContentRoot(const std::string& given, const char* argv0);

@@ -14,6 +14,11 @@
 #include "framework/MenuHome.h"
 #include "framework/Player.h"
 #include "input/InputManager.h"
+#include "services/AdsManager.h"
+#include "services/GdprManager.h"
+#include "services/RateManager.h"
+#include "services/ZolvaManager.h"
+#include "services/sdk/LocalAdNetwork.h"
 #include "spinner/PartBehaviours.h"
 #include "spinner/Spinner.h"
 
@@ -116,6 +121,7 @@ Bot::Bot(engine::Engine& engine, uint32_t seed, BotTuning tuning)
 void Bot::Think() {
     // One step at a time: the next touch is decided once the previous one has played.
     if (!_engine.input.scripted.IsIdle()) return;
+    if (_ThinkServices()) return;
     Game* game = ZolvaBehaviour::GAME.Get();
     if (!game) return;
     Combat* combat = game->gManager != nullptr ? game->gManager->cManager.Get() : nullptr;
@@ -155,6 +161,32 @@ void Bot::_EnterPhase(Phase phase) {
     _customiseTaps.clear();
     _wait = kLookFrames;
     _target = nullptr;
+}
+
+bool Bot::_ClickIfShown(const engine::Button* button) {
+    if (!button || !button->gameObject().activeInHierarchy()) return false;
+    _engine.input.scripted.Click(PathOf(button->gameObject()));
+    return true;
+}
+
+bool Bot::_ThinkServices() {
+    using namespace Zolva::GameUtils;
+    ZolvaManager* hub = ZolvaBehaviour::ZOLVAMANAGER.Get();
+    if (!hub) return false;
+    if (hub->gdprManager != nullptr && hub->gdprManager->IsShown()) {
+        _ClickIfShown(hub->gdprManager->bS1Accept.Get());
+        return true;
+    }
+    if (hub->rateManager != nullptr && hub->rateManager->IsShow()) {
+        _ClickIfShown(hub->rateManager->bLater.Get());
+        return true;
+    }
+    auto* network = hub->adsManager != nullptr ? dynamic_cast<LocalAdNetwork*>(hub->adsManager->sdk.Get()) : nullptr;
+    if (network && network->isShowing()) {
+        _ClickIfShown(network->bClose.Get());
+        return true;
+    }
+    return hub->adsManager != nullptr && hub->adsManager->IsInterstitialOrRewardedVisible();
 }
 
 void Bot::_ThinkHome() {

@@ -17,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+class Button;
 class Engine;
 }
 
@@ -71,6 +72,10 @@ private:
     };
 
     void _EnterPhase(Phase phase);
+    // The toolkit's screens a player answers first: the consent screen (accepted), a full-screen
+    // ad (closed once it can be), the rating prompt (declined). True while one is up.
+    bool _ThinkServices();
+    bool _ClickIfShown(const engine::Button* button);
     void _ThinkHome();
     bool _MergeInGarage();
     // After an unlock (the garage button's badge), the strongest owned core and tip are fitted

@@ -222,6 +222,7 @@ std::string LevelRunner::FormatSummary() const {
 int RunHeadlessJob(engine::Engine& engine, const Options& options) {
     if (!LoadScene(engine, options.scene)) return 1;
     SetStoredLevel(options.level);
+    ApplyServiceOptions(engine, options);
     bool scripted = !options.script.empty();
     if (scripted && !QueueScriptFile(engine, options.script)) return 1;
     bool playsLevels = options.autoplay || options.levels > 0;

@@ -62,14 +62,7 @@
 #include "merge/TurretSlot.h"
 #include "merge/TurretYard.h"
 #include "merge/SpinnerMergeable.h"
-#include "services/ABTestingManager.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/MmpManager.h"
-#include "services/VibrationManager.h"
-#include "services/ZolvaConfig.h"
-#include "services/ZolvaDataManager.h"
-#include "services/ZolvaManager.h"
+#include "services/ServiceTypes.h"
 #include "spinner/BatteryVisual.h"
 #include "spinner/DriftCone.h"
 #include "spinner/JokerSpinner.h"
@@ -109,14 +102,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     RegisterExecutionOrder(engine.scene);
     RegisterCollisionMatrix(engine);
     engine::ComponentRegistry& c = engine.components;
-    c.Register<GameUtils::ZolvaManager>();
-    c.Register<GameUtils::ZolvaDataManager>();
-    c.Register<GameUtils::ABTestingManager>();
-    c.Register<GameUtils::AdsManager>();
-    c.Register<GameUtils::AnalyticsManager>();
-    c.Register<GameUtils::MmpManager>();
-    c.Register<GameUtils::MmpBaseManager>();
-    c.Register<GameUtils::VibrationManager>();
+    GameUtils::RegisterServiceTypes(engine);
     c.Register<Cam>();
     c.Register<CameraShake>();
     c.Register<CombatCam>();
@@ -195,7 +181,6 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<TurretSlot>();
     c.Register<MergeCursor>();
     c.Register<TurretYard>();
-    engine.resources.RegisterDataType<GameUtils::ZolvaConfig>();
     engine.resources.RegisterDataType<PowerCatalogue>();
     engine.resources.RegisterDataType<SO_MergeDatas>();
     engine.resources.RegisterDataType<SO_MergeFamily>();

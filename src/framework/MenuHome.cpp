@@ -3,6 +3,10 @@
 #include "engine/scene/Reflector.h"
 #include "engine/ui/Button.h"
 #include "framework/Game.h"
+#include "services/AdsManager.h"
+#include "services/NoInternetManager.h"
+#include "services/SettingManager.h"
+#include "services/ZolvaManager.h"
 
 namespace Zolva {
 
@@ -22,6 +26,19 @@ void MenuHome::Start() {
     else
         _ReportMissing("bPlay");
     if (bGarage != nullptr) bGarage->onClick.AddListener(*this, [this] { _OnGarage(); });
+    if (bSetting != nullptr) bSetting->onClick.AddListener(*this, [this] { _OnSetting(); });
+}
+
+void MenuHome::LateUpdate() {
+    if (ZOLVAMANAGER == nullptr) return;
+    GameUtils::AdsManager* ads = ZOLVAMANAGER->adsManager.Get();
+    if (ads && ads->IsInterstitialOrRewardedVisible()) return;
+    if (ZOLVAMANAGER->noInternetManager != nullptr) ZOLVAMANAGER->noInternetManager->CheckInternet();
+}
+
+void MenuHome::_OnSetting() {
+    if (_IsSplashFinished() && ZOLVAMANAGER != nullptr && ZOLVAMANAGER->settingManager != nullptr)
+        ZOLVAMANAGER->settingManager->Show();
 }
 
 void MenuHome::EnablePastilleGarage(bool enable) {

@@ -26,10 +26,13 @@ public:
 
 protected:
     void Start() override;
+    // After the frame's updates: the connectivity check, unless a full-screen ad is up.
+    void LateUpdate() override;
 
 private:
     void _OnPlay();
     void _OnGarage();
+    void _OnSetting();
 };
 
 }  // namespace Zolva

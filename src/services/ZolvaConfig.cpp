@@ -62,6 +62,8 @@ void ZolvaConfig::Reflect(engine::Reflector& r) {
     r("AmazonIosInterstitial", AmazonIosInterstitial);
     r("AmazonIosRewarded", AmazonIosRewarded);
     r("AmazonIosBanner", AmazonIosBanner);
+    r("MediationSdkKey", MediationSdkKey);
+    r("MmpSecondaryApiKey", MmpSecondaryApiKey);
 }
 
 }  // namespace Zolva::GameUtils

@@ -1,5 +1,7 @@
 // The toolkit's configuration asset: store identity, A/B samples, ad units, log categories.
-// Keys of outside services live here (never in code) and are never logged.
+// Keys of outside services live here (never in code) and are never logged. Its file must
+// give every field: a missing or malformed one is a content error, and that field keeps the
+// default below.
 #pragma once
 
 #include <string>
@@ -54,11 +56,15 @@ public:
     std::string AndroidInterstitial, AndroidRewarded, AndroidBanner, IosInterstitial, IosRewarded, IosBanner;
     std::string AmazonAndroidAppID, AmazonAndroidInterstitial, AmazonAndroidRewarded, AmazonAndroidBanner;
     std::string AmazonIosAppID, AmazonIosInterstitial, AmazonIosRewarded, AmazonIosBanner;
+    // Secrets: the ad-mediation SDK key and the secondary attribution provider's API key.
+    std::string MediationSdkKey;
+    std::string MmpSecondaryApiKey;
 
     bool HasLog(ZolvaLogCategories category) const { return (activeLogs & category) != 0; }
     // A configuration problem: "[GameUtils][CONFIG]" followed by `msg`, as a warning.
     static void LogWarning(engine::Log& log, const std::string& msg);
     void Reflect(engine::Reflector& r) override;
+    bool RequiresEveryField() const override { return true; }
 };
 
 }  // namespace Zolva::GameUtils

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "services/AnalyticsManager.h"
 #include "services/MmpManager.h"
 #include "services/ZolvaManager.h"
@@ -17,12 +19,35 @@ void ZolvaDataManager::Reflect(engine::Reflector& r) {
 
 void ZolvaDataManager::Awake() {
     ZolvaBehaviour::Awake();
-    if (!HasKey(TIMESTAMP)) SetInt(TIMESTAMP, static_cast<int>(GetTimestamp()));
+    if (!HasKey(TIMESTAMP)) GetEngine().prefs().SetLong(GetKey(TIMESTAMP), GetTimestamp());
 }
 
-long ZolvaDataManager::GetTimestamp() {
+int64_t ZolvaDataManager::GetTimestamp() {
     using namespace std::chrono;
-    return static_cast<long>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int64_t ZolvaDataManager::GetStoredTimestamp() {
+    return GetEngine().prefs().GetLong(GetKey(TIMESTAMP), 0);
+}
+
+std::map<std::string, double> ZolvaDataManager::GetRazIvidRevenue() {
+    std::map<std::string, double> dict;
+    nlohmann::json json = nlohmann::json::parse(GetString(RAZIVID_REVENUE, "{}"), nullptr, false);
+    if (!json.is_object()) {
+        GetLog().Error(std::string("[GameUtils] ZolvaDataManager : GetRazIvidRevenue : ") + GetKey(RAZIVID_REVENUE) +
+                       " is not a JSON object; the amounts start again from nothing");
+        return dict;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it.value().is_number()) dict[it.key()] = it.value().get<double>();
+    return dict;
+}
+
+void ZolvaDataManager::SetRazIvidRevenue(const std::map<std::string, double>& dict) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : dict) json[key] = value;
+    SetString(RAZIVID_REVENUE, json.dump());
 }
 
 int ZolvaDataManager::_Increment(const char* key) {

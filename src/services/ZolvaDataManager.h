@@ -1,8 +1,11 @@
 // The toolkit's own keyed store (prefix empty, version 1): the player's service settings,
 // the consent answers, and the watched-ads and played-levels counters whose milestones
-// become attribution events.
+// become attribution events. The consent keys read true when absent (their stored default),
+// but a consent the player never answered allows nothing: see IsGdprAnswered.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ public:
     static constexpr const char* SOUNDEFFECT = "SOUNDEFFECT";
     static constexpr const char* SOUNDMUSIC = "SOUNDMUSIC";
     static constexpr const char* ADSSHOW = "ADSSHOW";
+    static constexpr const char* RAZIVID_REVENUE = "RAZIVID_REVENUE";
     static constexpr const char* LANGUAGE = "LANGUAGE";
     static constexpr const char* GDPR_ADS = "GDPR_ADS";
     static constexpr const char* GDPR_ANALYTICS = "GDPR_ANALYTICS";
@@ -47,6 +51,10 @@ public:
     void ToggleSoundMusic() { SetSoundMusic(!GetSoundMusic()); }
     bool GetAdsShow() { return GetInt(ADSSHOW, 1) == 1; }
 
+    // Revenue amounts not reported yet, by format + network + country (a JSON object).
+    std::map<std::string, double> GetRazIvidRevenue();
+    void SetRazIvidRevenue(const std::map<std::string, double>& dict);
+
     std::string GetAdvertisingId() { return GetString(ADVERTISING_ID, ""); }
     void SetAdvertisingId(const std::string& id) { SetString(ADVERTISING_ID, id); }
     std::string GetLanguage() { return GetString(LANGUAGE, "EN"); }
@@ -57,6 +65,11 @@ public:
     void SetGdprAds(bool consent) { SetBool(GDPR_ADS, consent); }
     bool GetGdprAnalytics() { return GetBool(GDPR_ANALYTICS, true); }
     void SetGdprAnalytics(bool analytics) { SetBool(GDPR_ANALYTICS, analytics); }
+    // The consent screen stores both answers together: until then neither key exists.
+    bool IsGdprAnswered() { return HasKey(GDPR_ANALYTICS) && HasKey(GDPR_ADS); }
+    // Analytics and attribution may send, and ads may be personalised, only once answered yes.
+    bool CanSendAnalytics() { return IsGdprAnswered() && GetGdprAnalytics(); }
+    bool CanPersonaliseAds() { return IsGdprAnswered() && GetGdprAds(); }
 
     int GetInterstitialsNb() { return GetInt(INTERSTITIALS_NB, 0); }
     int GetRewardedsNb() { return GetInt(REWARDEDS_NB, 0); }
@@ -67,9 +80,11 @@ public:
     void IncrementLevelPlayed();
 
     // Whole seconds since 1970-01-01 UTC.
-    static long GetTimestamp();
+    static int64_t GetTimestamp();
+    // The first launch's time, kept in 64 bits (an older 32-bit value reads the same).
+    int64_t GetStoredTimestamp();
     // Seconds since the first launch.
-    long GetDiffTimestamp() { return GetTimestamp() - GetInt(TIMESTAMP, 0); }
+    int64_t GetDiffTimestamp() { return GetTimestamp() - GetStoredTimestamp(); }
 
     // Sends `value` + `endString` as an attribution event when `value` is one of `milestones`.
     void CheckMmpEvent(int value, const std::vector<int>& milestones, const std::string& endString);

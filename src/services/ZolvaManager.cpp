@@ -7,7 +7,15 @@
 #include "services/ABTestingManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/FBManager.h"
+#include "services/GdprManager.h"
+#include "services/I18nManager.h"
 #include "services/MmpManager.h"
+#include "services/NoInternetManager.h"
+#include "services/PushNotificationManager.h"
+#include "services/RateManager.h"
+#include "services/RequestManager.h"
+#include "services/SettingManager.h"
 #include "services/VibrationManager.h"
 #include "services/ZolvaDataManager.h"
 
@@ -84,7 +92,15 @@ void ZolvaManager::_LookUpManagers() {
     abTestingManager = FindManager<ABTestingManager>(*this, "abTestingManager");
     adsManager = FindManager<AdsManager>(*this, "adsManager");
     analyticsManager = FindManager<AnalyticsManager>(*this, "analyticsManager");
+    fbManager = FindManager<FBManager>(*this, "fbManager");
+    gdprManager = FindManager<GdprManager>(*this, "gdprManager");
+    i18nManager = FindManager<I18nManager>(*this, "i18nManager");
     mmpManager = FindManager<MmpManager>(*this, "mmpManager");
+    noInternetManager = FindManager<NoInternetManager>(*this, "noInternetManager");
+    pushNotificationManager = FindManager<PushNotificationManager>(*this, "pushNotificationManager");
+    rateManager = FindManager<RateManager>(*this, "rateManager");
+    requestManager = FindManager<RequestManager>(*this, "requestManager");
+    settingManager = FindManager<SettingManager>(*this, "settingManager");
     vibrationManager = FindManager<VibrationManager>(*this, "vibrationManager");
     soundManager = FindManager<SoundManager>(*this, "soundManager");
 }
@@ -94,7 +110,27 @@ engine::PreferenceStore& ZolvaManager::_Prefs() const {
 }
 
 bool ZolvaManager::HasAnalyticsConsent() {
-    return dataManager && dataManager->GetGdprAnalytics();
+    return dataManager && dataManager->CanSendAnalytics();
+}
+
+// Attribution starts on its own, not with the ads: once the managers are all created, and
+// only when the player allowed analytics (else when the consent screen says so).
+void ZolvaManager::Start() {
+    if (mmpManager) mmpManager->Init();
+    if (fbManager) fbManager->Init();
+}
+
+void ZolvaManager::OnConsentAnswered() {
+    bool analytics = HasAnalyticsConsent();
+    GetLog().Info(std::string("[GameUtils] ZolvaManager : consent answered, analytics ") +
+                  (analytics ? "allowed" : "refused"));
+    if (mmpManager) {
+        mmpManager->SetConsent(analytics);
+        mmpManager->Init();
+    }
+    if (fbManager) fbManager->Init();
+    if (analyticsManager) analyticsManager->OnConsentChanged();
+    if (adsManager) adsManager->InitConsent();
 }
 
 // ---- game events ---------------------------------------------------------------------------
@@ -112,6 +148,7 @@ void ZolvaManager::OnGameFinished(bool levelComplete, float score) {
     HasGameStarted = false;
     if (analyticsManager) analyticsManager->OnGameFinished(levelComplete, score);
     if (dataManager) dataManager->IncrementLevelPlayed();
+    if (rateManager && dataManager) rateManager->CheckShow(dataManager->GetLevelPlayed());
 }
 
 // ---- launches and retention ----------------------------------------------------------------
@@ -156,15 +193,15 @@ void ZolvaManager::CheckMmpLaunchCountEvent() {
     });
 }
 
+// The day's event is marked sent only once it went out, so a run whose providers never start
+// (no consent yet) leaves it to a later launch of the same day.
 void ZolvaManager::CheckMmpRetentionEvent() {
-    if (IsTodayEventSent(kRetentionDay) || !IsPlayerRetentionDay(kRetentionDay)) return;
-    if (mmpManager) {
-        engine::Ref<MmpManager> mmp = mmpManager;
-        mmpManager->OnMmpsInit.AddListener(*this, [mmp] {
-            if (mmp) mmp->SendEvent("retention_d" + std::to_string(kRetentionDay));
-        });
-    }
-    _Prefs().SetInt(PLAYER_RETENTION_D + std::to_string(kRetentionDay), 1);
+    if (IsTodayEventSent(kRetentionDay) || !IsPlayerRetentionDay(kRetentionDay) || !mmpManager) return;
+    engine::Ref<MmpManager> mmp = mmpManager;
+    mmpManager->OnMmpsInit.AddListener(*this, [this, mmp] {
+        if (mmp && mmp->SendEvent("retention_d" + std::to_string(kRetentionDay)))
+            _Prefs().SetInt(PLAYER_RETENTION_D + std::to_string(kRetentionDay), 1);
+    });
 }
 
 // ---- dates ---------------------------------------------------------------------------------

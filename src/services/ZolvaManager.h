@@ -15,7 +15,15 @@ namespace Zolva::GameUtils {
 class ABTestingManager;
 class AdsManager;
 class AnalyticsManager;
+class FBManager;
+class GdprManager;
+class I18nManager;
 class MmpManager;
+class NoInternetManager;
+class PushNotificationManager;
+class RateManager;
+class RequestManager;
+class SettingManager;
 class SoundManager;
 class VibrationManager;
 class ZolvaDataManager;
@@ -44,14 +52,20 @@ public:
     bool HasGameStarted = false;
     engine::AssetRef<ZolvaConfig> zolvaConfig;
 
-    // Child managers, looked up at creation. The toolkit's other managers (social network,
-    // consent screen, languages, offline overlay, notifications, rating, requests, settings
-    // panel) join this list as they are built.
+    // Child managers, looked up at creation.
     engine::Ref<ZolvaDataManager> dataManager;
     engine::Ref<ABTestingManager> abTestingManager;
     engine::Ref<AdsManager> adsManager;
     engine::Ref<AnalyticsManager> analyticsManager;
+    engine::Ref<FBManager> fbManager;
+    engine::Ref<GdprManager> gdprManager;
+    engine::Ref<I18nManager> i18nManager;
     engine::Ref<MmpManager> mmpManager;
+    engine::Ref<NoInternetManager> noInternetManager;
+    engine::Ref<PushNotificationManager> pushNotificationManager;
+    engine::Ref<RateManager> rateManager;
+    engine::Ref<RequestManager> requestManager;
+    engine::Ref<SettingManager> settingManager;
     engine::Ref<VibrationManager> vibrationManager;
     engine::Ref<SoundManager> soundManager;
 
@@ -64,8 +78,12 @@ public:
         return zolvaConfig ? *zolvaConfig.Get() : _defaultConfig;
     }
 
-    // Analytics and attribution go out only with the player's consent (unknown without a store).
+    // Analytics and attribution go out only once the player answered the consent screen and
+    // allowed analytics (never without a store).
     bool HasAnalyticsConsent();
+    // The consent screen was answered (or answered again): the services learn the answers,
+    // attribution starts when allowed, and what waits to be sent goes or is dropped.
+    void OnConsentAnswered();
 
     void OnGameStarted(int level);
     void OnGameFinished(bool levelComplete, float score);
@@ -87,6 +105,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     void _LookUpManagers();

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Consent.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,7 +172,8 @@ TEST_F(HeadlessRunTest, AScriptWithABadLineIsRefusedBeforeAnyFrame) {
 TEST_F(HeadlessRunTest, AScriptPlaysToItsEndAndTheDumpShowsWhereItLeftTheGame) {
     fs::path script = root / "play.txt";
     std::ofstream(script)
-        << "click MainCanvas/MenuHome/ButtonPlay\n# the next touch starts the fight\ntap 624 1000\n"
+        << "click " << testing_support::kConsentAccept
+        << "\nclick MainCanvas/MenuHome/ButtonPlay\n# the next touch starts the fight\ntap 624 1000\n"
            "wait 0.5\n";
     fs::path dump = root / "state.json";
     Outcome run = Run("--headless --script '" + script.string() + "' --data-dir " + DataDir("p") +

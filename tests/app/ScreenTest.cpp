@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/SceneLoader.h"
+#include "support/Consent.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Window.h"
 #include "engine/camerarig/Camera.h"
@@ -45,6 +46,7 @@ protected:
         gl = renderer.get();
         engine.renderer = std::move(renderer);
         window.Attach(engine);
+        testing_support::AnswerConsent(engine.prefs());
         ASSERT_NE(app::LoadScene(engine), nullptr);
     }
 

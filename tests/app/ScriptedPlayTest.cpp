@@ -13,6 +13,7 @@
 #include "framework/Game.h"
 #include "framework/GameManager.h"
 #include "input/JoyStick.h"
+#include "support/Consent.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class ScriptedPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.engine.log.SetStderrEnabled(false);
+        testing_support::AnswerConsent(game.engine.prefs());
         ASSERT_TRUE(game.Load(1));
         game.engine.RunFrames(1);
         game.engine.log.StartCapture();

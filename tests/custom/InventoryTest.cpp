@@ -29,6 +29,8 @@ public:
 
     int GetInt(const std::string& k, int d) override { return _inner.GetInt(k, d); }
     void SetInt(const std::string& k, int v) override { ++writes[k], _inner.SetInt(k, v); }
+    int64_t GetLong(const std::string& k, int64_t d) override { return _inner.GetLong(k, d); }
+    void SetLong(const std::string& k, int64_t v) override { ++writes[k], _inner.SetLong(k, v); }
     float GetFloat(const std::string& k, float d) override { return _inner.GetFloat(k, d); }
     void SetFloat(const std::string& k, float v) override { ++writes[k], _inner.SetFloat(k, v); }
     std::string GetString(const std::string& k, const std::string& d) override {

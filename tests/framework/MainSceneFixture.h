@@ -20,6 +20,7 @@
 #include "merge/SO_MergeDatas.h"
 #include "services/ZolvaManager.h"
 #include "spinner/Spinner.h"
+#include "support/Consent.h"
 #include "support/GameSlots.h"
 #include "support/SceneFixture.h"
 
@@ -31,6 +32,7 @@ protected:
         ClearSlots();
         engine.resources.SetContentRoot(std::filesystem::path(SPINFORGE_SOURCE_DIR) / "content");
         Zolva::RegisterGameTypes(engine);
+        AnswerConsent(engine.prefs());
     }
     ~MainSceneFixture() override { ClearSlots(); }
 

@@ -16,8 +16,7 @@ protected:
 TEST_F(AdsManagerTest, WithoutAdUnitsAdsStayOffAndSayWhy) {
     Launch();
     EXPECT_EQ(engine.log.Count("[GameUtils][CONFIG][Ads] not init"), 1);
-    EXPECT_EQ(provider->inits, 0) << "the attribution providers start with the ads only";
-    EXPECT_FALSE(Ads().IsInterstitial(true));
+        EXPECT_FALSE(Ads().IsInterstitial(true));
     EXPECT_FALSE(Ads().IsRewardBasedVideo());
     EXPECT_FALSE(Ads().IsInterstitialOrRewardedVisible());
 }

@@ -1,5 +1,5 @@
-// The authored services hub: its managers and configuration load from content, the empty ad
-// units keep ads off, and the game's calls go through.
+// The authored services hub: its managers and configuration load from content, and the game's
+// calls go through.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -27,9 +27,9 @@ TEST_F(ServicesContentTest, TheHubTemplateHasEveryManagerAndTheConfiguration) {
     EXPECT_NE(hub->zolvaConfig.Get(), nullptr);
     EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
     EXPECT_FALSE(engine.log.Contains("under the hub"));
-    EXPECT_TRUE(engine.log.Contains("[GameUtils][CONFIG][Ads] not init"));
+    EXPECT_FALSE(engine.log.Contains("[Ads] not init")) << "the shipped configuration has ad units";
     bool started = false;
-    EXPECT_FALSE(hub->adsManager->ShowInterstitial([&] { started = true; }));
+    EXPECT_FALSE(hub->adsManager->ShowInterstitial([&] { started = true; })) << "never the run's first request";
     EXPECT_TRUE(started);
     EXPECT_FALSE(hub->abTestingManager->IsPlayerSample("RelativeSpeed"));
     hub->OnGameStarted(1);

@@ -14,6 +14,7 @@
 #include "services/VibrationManager.h"
 #include "services/ZolvaDataManager.h"
 #include "services/ZolvaManager.h"
+#include "services/sdk/LocalAdNetwork.h"
 #include "support/SceneFixture.h"
 
 namespace services_test {
@@ -44,7 +45,8 @@ protected:
         Zolva::ZolvaBehaviour::ZOLVAMANAGER = nullptr;
     }
 
-    // One app launch: the hub and its managers, created together as a scene load does.
+    // One app launch: the hub and its managers, created together as a scene load does. With ad
+    // units in the configuration, the ads run on a local ad network with short delays.
     ZolvaManager& Launch(const std::string& name = "ZolvaManager") {
         engine::GameObject& root = Make(name);
         root.SetActive(false);
@@ -52,7 +54,14 @@ protected:
         hub.zolvaConfig = engine::AssetRef<ZolvaConfig>(&config);
         Make("ZolvaDataManager", &root).AddComponent<ZolvaDataManager>();
         Make("ABTestingManager", &root).AddComponent<ABTestingManager>();
-        Make("AdsManager", &root).AddComponent<AdsManager>();
+        engine::GameObject& adsObject = Make("AdsManager", &root);
+        AdsManager& ads = adsObject.AddComponent<AdsManager>();
+        network = &Make("LocalAdNetwork", &adsObject).AddComponent<LocalAdNetwork>();
+        network->initDelay = 0.0f;
+        network->loadDelay = 0.1f;
+        network->interstitialSeconds = 0.5f;
+        network->rewardedSeconds = 1.0f;
+        ads.sdk = network;
         Make("AnalyticsManager", &root).AddComponent<AnalyticsManager>();
         engine::GameObject& mmpObject = Make("MmpManager", &root);
         MmpManager& mmp = mmpObject.AddComponent<MmpManager>();
@@ -70,16 +79,32 @@ protected:
         ClearStatics();
     }
 
-    // The attribution events sent once the providers are up.
-    std::vector<std::string> EventsAfterInit(ZolvaManager& hub) {
-        hub.mmpManager->Init();
+    // The attribution events sent once the launch's first frame has started the providers.
+    std::vector<std::string> EventsAfterInit(ZolvaManager&) {
+        Frames(1);
         return provider->events;
+    }
+
+    // The consent screen's answers, stored as it stores them.
+    void AnswerConsent(bool analytics, bool ads = true) {
+        prefs().SetInt(std::string(ZolvaDataManager::GDPR_ANALYTICS) + "1", analytics ? 1 : 0);
+        prefs().SetInt(std::string(ZolvaDataManager::GDPR_ADS) + "1", ads ? 1 : 0);
     }
 
     engine::PreferenceStore& prefs() { return engine.prefs(); }
 
+    // Ad units for the three formats and the SDK's key.
+    void ConfigureAds() {
+        config.AndroidInterstitial = "inter-unit";
+        config.AndroidRewarded = "rewarded-unit";
+        config.AndroidBanner = "banner-unit";
+        config.MediationSdkKey = "test-mediation-key-0123456789";
+        config.InterstitialInterval = 30.0f;
+    }
+
     ZolvaConfig config;
-    RecordingMmp* provider = nullptr;  // of the latest launch
+    RecordingMmp* provider = nullptr;   // of the latest launch
+    LocalAdNetwork* network = nullptr;  // of the latest launch
 };
 
 }  // namespace services_test

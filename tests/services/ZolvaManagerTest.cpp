@@ -59,23 +59,27 @@ TEST_F(ZolvaManagerTest, FindsItsManagersAndWarnsAboutAMissingOne) {
 }
 
 TEST_F(ZolvaManagerTest, TheTwentiethLaunchIsReportedOnceTheProvidersAreUp) {
+    enum class Consent { Yes, No, Unanswered };
     struct Case {
         int launch;
-        bool consent;
+        Consent consent;
         std::vector<std::string> events;
     };
-    const std::vector<Case> cases = {
-        {19, true, {}}, {20, true, {"20_game_launch"}}, {21, true, {}}, {20, false, {}}};
+    const std::vector<Case> cases = {{19, Consent::Yes, {}},
+                                     {20, Consent::Yes, {"20_game_launch"}},
+                                     {21, Consent::Yes, {}},
+                                     {20, Consent::No, {}},
+                                     {20, Consent::Unanswered, {}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "launch " << c.launch << " consent " << c.consent);
+        SCOPED_TRACE(testing::Message() << "launch " << c.launch << " consent " << static_cast<int>(c.consent));
         prefs().DeleteAll();
         prefs().SetInt(ZolvaManager::PLAYER_LAUNCH_COUNT, c.launch - 1);
         prefs().SetString(ZolvaManager::PLAYER_FIRST_DAY, ZolvaManager::ShortDate(ZolvaManager::TodayUtc()));
+        if (c.consent != Consent::Unanswered) AnswerConsent(c.consent == Consent::Yes);
         ZolvaManager& hub = Launch();
-        hub.dataManager->SetGdprAnalytics(c.consent);
         EXPECT_THAT(provider->events, IsEmpty()) << "nothing before the providers are initialised";
         EXPECT_EQ(EventsAfterInit(hub), c.events);
-        EXPECT_EQ(provider->inits, 1);
+        EXPECT_EQ(provider->inits, c.consent == Consent::Yes ? 1 : 0) << "attribution starts on its own";
         Close(hub);
     }
 }
@@ -91,13 +95,14 @@ TEST_F(ZolvaManagerTest, DayOneRetentionIsSentAtTheFirstLaunchOfTheNextDayOnly) 
                    Case{"first seen two days ago", days(2), false}}) {
         SCOPED_TRACE(c.what);
         prefs().DeleteAll();
+        AnswerConsent(true);
         std::string firstDay = ZolvaManager::ShortDate(ZolvaManager::TodayUtc() - c.firstDayAgo);
         prefs().SetString(ZolvaManager::PLAYER_FIRST_DAY, firstDay);
         ZolvaManager& hub = Launch();
-        EXPECT_EQ(hub.IsTodayEventSent(1), c.sent) << "stored at once";
         std::vector<std::string> expected;
         if (c.sent) expected = {"retention_d1"};
         EXPECT_EQ(EventsAfterInit(hub), expected);
+        EXPECT_EQ(hub.IsTodayEventSent(1), c.sent) << "marked once it went out";
         EXPECT_EQ(hub.GetPlayerFirstDay(), firstDay);
         Close(hub);
 
@@ -105,6 +110,19 @@ TEST_F(ZolvaManagerTest, DayOneRetentionIsSentAtTheFirstLaunchOfTheNextDayOnly) 
         EXPECT_THAT(EventsAfterInit(again), IsEmpty()) << "never twice";
         Close(again);
     }
+}
+
+TEST_F(ZolvaManagerTest, ARetentionDayWithoutConsentYetWaitsForAConsentedLaunch) {
+    prefs().SetString(ZolvaManager::PLAYER_FIRST_DAY, ZolvaManager::ShortDate(ZolvaManager::TodayUtc() - std::chrono::days(1)));
+    ZolvaManager& unanswered = Launch();
+    EXPECT_THAT(EventsAfterInit(unanswered), IsEmpty());
+    EXPECT_FALSE(unanswered.IsTodayEventSent(1)) << "not marked sent: it never went out";
+    Close(unanswered);
+
+    AnswerConsent(true);
+    ZolvaManager& answered = Launch();
+    EXPECT_THAT(EventsAfterInit(answered), ElementsAre("retention_d1"));
+    EXPECT_TRUE(answered.IsTodayEventSent(1));
 }
 
 TEST_F(ZolvaManagerTest, TheFirstLaunchStoresTodayAsTheFirstDay) {
@@ -158,28 +176,37 @@ TEST_F(ZolvaManagerTest, AGameStartsOnceAndFinishesOnce) {
 }
 
 TEST_F(ZolvaManagerTest, FinishedGamesCountForTheLevelMilestones) {
+    AnswerConsent(true);
     ZolvaManager& hub = Launch();
-    hub.mmpManager->Init();
+    Frames(1);
     for (bool win : {false, true}) {
         hub.OnGameStarted(1);
         hub.OnGameFinished(win, 0.0f);
     }
     EXPECT_THAT(provider->events, ElementsAre("1_level_played", "level_finished", "level_finished"));
-    EXPECT_EQ(engine.log.Count("[Analytics] event zolva_level_finished"), 2);
+    ASSERT_NE(hub.analyticsManager->sdk(), nullptr);
+    EXPECT_THAT(hub.analyticsManager->sdk()->EventNames(), ElementsAre("zolva_level_finished", "zolva_level_finished"));
     EXPECT_EQ(hub.analyticsManager->GetSession().nb_lose, 1);
     EXPECT_EQ(hub.analyticsManager->GetSession().games[0].status, "LOSE");
     EXPECT_EQ(prefs().GetInt(ZolvaManager::PLAYER_GAME_COUNT, 0), 2);
 }
 
 TEST_F(ZolvaManagerTest, WithoutAnalyticsConsentNothingIsSent) {
-    ZolvaManager& hub = Launch();
-    hub.mmpManager->Init();
-    hub.dataManager->SetGdprAnalytics(false);
-    hub.OnGameStarted(1);
-    hub.OnGameFinished(true, 0.0f);
-    EXPECT_THAT(provider->events, IsEmpty());
-    EXPECT_FALSE(engine.log.Contains("[Analytics] event"));
-    EXPECT_EQ(hub.dataManager->GetLevelPlayed(), 1) << "the local count still runs";
+    for (bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "refused" : "never answered");
+        prefs().DeleteAll();
+        if (answered) AnswerConsent(false);
+        ZolvaManager& hub = Launch();
+        Frames(1);
+        hub.mmpManager->Init();
+        hub.OnGameStarted(1);
+        hub.OnGameFinished(true, 0.0f);
+        EXPECT_THAT(provider->events, IsEmpty());
+        EXPECT_EQ(provider->inits, 0);
+        EXPECT_EQ(hub.analyticsManager->sdk(), nullptr) << "no analytics event either";
+        EXPECT_EQ(hub.dataManager->GetLevelPlayed(), 1) << "the local count still runs";
+        Close(hub);
+    }
 }
 
 TEST_F(ZolvaManagerTest, ReleaseBuildsSwitchOffTheToolkitLogs) {

@@ -19,6 +19,7 @@ Engine::Engine(const EngineConfig& config)
       _config(config),
       _prefs(std::make_unique<MemoryPreferenceStore>()) {
     renderer = std::make_unique<NullRenderer>(log);
+    http.SetLoopbackOnly(config.headless);
     Renderer::RegisterTypes(components);
     CameraRig::RegisterTypes(components);
     PhysicsWorld::RegisterComponents(components);
@@ -60,8 +61,9 @@ Engine::~Engine() { Shutdown(); }
 
 void Engine::Tick(float realSeconds) {
     if (_shutDown) return;
-    // 1. Platform events (window runs), then this frame's pointer state.
+    // 1. Platform events (window runs), this frame's pointer state, then finished requests.
     input.UpdatePointer(time);
+    http.Poll();
     // 2. Time.
     _AdvanceTime(realSeconds);
     // 3. Physics steps in fixed scaled time.
@@ -127,6 +129,8 @@ void Engine::Pause(bool paused) {
 void Engine::Shutdown() {
     if (_shutDown) return;
     scene.RunApplicationQuit();
+    // Requests the quit hooks sent get a short while to finish; their callbacks still see the scene.
+    http.Drain(kQuitDrainSeconds);
     scene.DestroyAll();
     audio.Close();
     _prefs->Save();

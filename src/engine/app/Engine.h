@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -33,6 +34,9 @@ struct EngineConfig {
 
 class Engine {
 public:
+    // Seconds the quit waits for requests still in flight (the analytics session posted at quit).
+    static constexpr double kQuitDrainSeconds = 2.0;
+
     explicit Engine(const EngineConfig& config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -65,6 +69,8 @@ public:
     // Sound output; the device opens on the first play.
     AudioSystem audio;
     Input input{log};
+    // Headless runs (tests, the bot, screenshots) keep their requests on this machine.
+    HttpClient http{log};
     ComponentRegistry components;
     LayerTable layers;
     PhysicsWorld physics{log};

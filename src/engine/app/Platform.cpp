@@ -1,10 +1,19 @@
 #include "engine/app/Platform.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
+#include <SDL.h>
+
 #include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace engine {
 
@@ -32,24 +41,142 @@ Ref<ScreenKeyboard> Platform::OpenKeyboard(const std::string& text, const Keyboa
     return Ref<ScreenKeyboard>(_keyboard.get());
 }
 
-const char* ToString(HapticPattern pattern) {
-    switch (pattern) {
-        case HapticPattern::Selection: return "Selection";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Warning: return "Warning";
-        case HapticPattern::Failure: return "Failure";
-        case HapticPattern::LightImpact: return "LightImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::RigidImpact: return "RigidImpact";
-        case HapticPattern::SoftImpact: return "SoftImpact";
-    }
-    return "?";
-}
-
 void Platform::Vibrate(HapticPattern pattern, Log& log) {
     ++_vibrationCount;
+    _lastVibration = pattern;
+    if (_haptics && _haptics->Play(RumbleOf(pattern))) return;
     log.Info(std::string("[Platform] Vibrate ") + ToString(pattern));
+}
+
+// ---- network -------------------------------------------------------------------------------
+
+bool Platform::IsNetworkReachable() {
+    if (_reachableOverride) return *_reachableOverride;
+    if (_headless) return true;
+    auto now = std::chrono::steady_clock::now();
+    if (now - _reachableCheckedAt >= std::chrono::seconds(1)) {
+        _reachableCheckedAt = now;
+        _reachableCached = _SystemReachable();
+    }
+    return _reachableCached;
+}
+
+// Linux lists its routes in /proc/net/route: a destination of 0 with the "up" flag is a default
+// route. Elsewhere (no such file) the network counts as reachable.
+bool Platform::_SystemReachable() {
+    std::ifstream routes("/proc/net/route");
+    if (!routes) return true;
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination, gateway;
+        unsigned flags = 0;
+        if (!(fields >> iface >> destination >> gateway >> std::hex >> flags)) continue;
+        constexpr unsigned kRouteUp = 0x1;
+        if (iface != "lo" && destination == "00000000" && (flags & kRouteUp)) return true;
+    }
+    return false;
+}
+
+// ---- language ------------------------------------------------------------------------------
+
+namespace {
+
+// "fr_FR.UTF-8" -> "fr"; "C" and "POSIX" say nothing.
+std::string LanguageOfLocale(const char* locale) {
+    if (!locale) return "";
+    std::string code;
+    for (const char* c = locale; *c && std::isalpha(static_cast<unsigned char>(*c)); ++c)
+        code.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*c))));
+    if (code.size() < 2 || code.size() > 3) return "";
+    return code;
+}
+
+}  // namespace
+
+std::string Platform::systemLanguage() const {
+    if (_languageOverride) return *_languageOverride;
+    if (!_headless && SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+            std::string code = LanguageOfLocale(locales[0].language);
+            SDL_free(locales);
+            if (!code.empty()) return code;
+        }
+    }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string code = LanguageOfLocale(std::getenv(name));
+        if (!code.empty()) return code;
+    }
+    return "";
+}
+
+// ---- web pages -----------------------------------------------------------------------------
+
+bool Platform::OpenURL(const std::string& url, Log& log) {
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        log.Error("Platform : OpenURL : refused \"" + url + "\": only http and https pages open");
+        return false;
+    }
+    _lastOpenedUrl = url;
+    log.Info("Platform : OpenURL " + url);
+    if (_headless) return true;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log.Warning(std::string("Platform : OpenURL failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// ---- ids and device facts ------------------------------------------------------------------
+
+std::string NewGuid() {
+    std::random_device entropy;
+    std::uniform_int_distribution<int> nibble(0, 15);
+    const char* digits = "0123456789abcdef";
+    std::string id = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
+    for (char& c : id) {
+        if (c == 'x') c = digits[nibble(entropy)];
+        if (c == 'y') c = digits[8 + (nibble(entropy) & 3)];
+    }
+    return id;
+}
+
+namespace {
+
+std::string KeptId(PreferenceStore& prefs, const char* key) {
+    std::string id = prefs.GetString(key, "");
+    if (id.empty()) {
+        id = NewGuid();
+        prefs.SetString(key, id);
+    }
+    return id;
+}
+
+}  // namespace
+
+std::string Platform::DeviceUniqueIdentifier(PreferenceStore& prefs) const {
+    return KeptId(prefs, DEVICE_ID_KEY);
+}
+
+std::string Platform::AdvertisingIdentifier(PreferenceStore& prefs) const {
+    return KeptId(prefs, ADVERTISING_ID_KEY);
+}
+
+std::string Platform::deviceModel() const {
+    return "desktop";
+}
+
+std::string Platform::operatingSystem() const {
+    return SDL_GetPlatform();
+}
+
+int Platform::processorCount() const {
+    return SDL_GetCPUCount();
+}
+
+int Platform::systemMemoryMegabytes() const {
+    return SDL_GetSystemRAM();
 }
 
 std::string Platform::appVersion() const { return SPINFORGE_VERSION; }

@@ -140,6 +140,7 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Attach(Engine& engine) {
     engine.input.UseSource(InputSourceKind::Window);
+    engine.platform.SetHapticsDevice(OpenSdlHaptics(engine.log));
     _OnResize(engine);
 }
 

@@ -10,6 +10,11 @@ float Random::Value() {
     return static_cast<float>(Next() & kMax) / static_cast<float>(kMax);
 }
 
+float Random::Fraction() {
+    constexpr uint32_t kSteps = 1u << 24;
+    return static_cast<float>(Next() & (kSteps - 1)) / static_cast<float>(kSteps);
+}
+
 // std::lerp lands exactly on a at 0 and b at 1 and never leaves [a, b]; a + (b - a) * t can miss
 // b by a rounding step either way.
 float Random::Range(float a, float b) { return std::lerp(a, b, Value()); }

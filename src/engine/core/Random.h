@@ -18,6 +18,8 @@ public:
     int Range(int a, int b);
     // A float in [0, 1].
     float Value();
+    // A float in [0, 1): 1 never comes out.
+    float Fraction();
     // A raw 32-bit draw, for seeding other generators.
     uint32_t Next() { return static_cast<uint32_t>(_gen()); }
 

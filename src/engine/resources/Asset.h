@@ -41,6 +41,8 @@ public:
     virtual void Reflect(Reflector&) {}
     // Runs once the fields are read (derived tables, checks).
     virtual void OnLoaded() {}
+    // True for assets whose file must give every field: a missing one is a content error.
+    virtual bool RequiresEveryField() const { return false; }
 };
 
 #define ENGINE_DATA_ASSET(Type)                     \

@@ -114,6 +114,7 @@ Object* Resources::_LoadData(std::string_view path) {
     ctx.report = &report;
     ctx.assetExists = [this](const char* kind, const std::string& p) { return Exists(kind, p); };
     ctx.resources = this;
+    ctx.requireEveryField = asset->RequiresEveryField();
     JsonReader reader(data, ctx, std::string(path) + ".json: data asset '" + type + "'");
     asset->Reflect(reader);
     reader.CheckUnknownFields();

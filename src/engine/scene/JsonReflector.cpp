@@ -28,7 +28,10 @@ const json* JsonReader::_Find(const char* name) {
     if (!name) return _element;
     if (!_object->is_object()) return nullptr;
     auto it = _object->find(name);
-    if (it == _object->end()) return nullptr;
+    if (it == _object->end()) {
+        if (_context->requireEveryField) _Error(name, "missing; the default is used");
+        return nullptr;
+    }
     if (!_context->ignoreUnknownFields) _visited.push_back(name);
     return &*it;
 }

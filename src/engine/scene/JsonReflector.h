@@ -45,6 +45,8 @@ struct JsonReadContext {
     Resources* resources = nullptr;
     // Stored records skip members they do not know (written by another version of the game).
     bool ignoreUnknownFields = false;
+    // Data whose every field must be written out (a missing one is reported, its default kept).
+    bool requireEveryField = false;
 };
 
 class JsonReader final : public Reflector {

@@ -1,5 +1,7 @@
 #include "engine/storage/MemoryPreferenceStore.h"
 
+#include <limits>
+
 namespace engine {
 
 namespace {
@@ -13,9 +15,18 @@ T Lookup(const Map& values, const std::string& key, const T& def) {
     return value ? *value : def;
 }
 
+bool FitsInt(int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 int MemoryPreferenceStore::GetInt(const std::string& key, int def) {
+    int64_t value = Lookup(_values, key, int64_t{def});
+    return FitsInt(value) ? static_cast<int>(value) : def;
+}
+
+int64_t MemoryPreferenceStore::GetLong(const std::string& key, int64_t def) {
     return Lookup(_values, key, def);
 }
 

@@ -16,6 +16,11 @@ public:
     int GetInt(const std::string& key, int def) override;
     void SetInt(const std::string& key, int value) override {
         Touch();
+        _values[key] = int64_t{value};
+    }
+    int64_t GetLong(const std::string& key, int64_t def) override;
+    void SetLong(const std::string& key, int64_t value) override {
+        Touch();
         _values[key] = value;
     }
     float GetFloat(const std::string& key, float def) override;
@@ -46,7 +51,7 @@ public:
 
 private:
     // std::map keeps the keys sorted bytewise, the order Keys() promises.
-    std::map<std::string, std::variant<int, float, std::string>> _values;
+    std::map<std::string, std::variant<int64_t, float, std::string>> _values;
 };
 
 }  // namespace engine

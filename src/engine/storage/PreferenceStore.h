@@ -2,6 +2,7 @@
 // a float or a string. Everything that survives a restart of the game goes through it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,12 @@ class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
 
+    // Ints are kept as 64-bit integers: GetInt reads one that fits in 32 bits (else the default),
+    // GetLong reads any, so a value first stored with SetInt reads the same through both.
     virtual int GetInt(const std::string& key, int def) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
+    virtual int64_t GetLong(const std::string& key, int64_t def) = 0;
+    virtual void SetLong(const std::string& key, int64_t value) = 0;
     virtual float GetFloat(const std::string& key, float def) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual std::string GetString(const std::string& key, const std::string& def) = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -137,9 +138,30 @@ int SqlitePreferenceStore::GetInt(const std::string& key, int def) {
     int result = def;
     _Guarded("GetInt", [&](Connection& c) {
         ResetAfter reset{c.selectValue};
-        if (c.FindValue(key, KIND_INT)) result = c.selectValue.getColumn(0).getInt();
+        if (!c.FindValue(key, KIND_INT)) return;
+        int64_t value = c.selectValue.getColumn(0).getInt64();
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            result = static_cast<int>(value);
     });
     return result;
+}
+
+int64_t SqlitePreferenceStore::GetLong(const std::string& key, int64_t def) {
+    int64_t result = def;
+    _Guarded("GetLong", [&](Connection& c) {
+        ResetAfter reset{c.selectValue};
+        if (c.FindValue(key, KIND_INT)) result = c.selectValue.getColumn(0).getInt64();
+    });
+    return result;
+}
+
+void SqlitePreferenceStore::SetLong(const std::string& key, int64_t value) {
+    _Guarded("SetLong", [&](Connection& c) {
+        ResetAfter reset{c.upsert};
+        c.PrepareUpsert(key, KIND_INT);
+        c.upsert.bind(3, value);
+        c.upsert.exec();
+    });
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {

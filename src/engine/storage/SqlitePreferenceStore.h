@@ -43,6 +43,8 @@ public:
 
     int GetInt(const std::string& key, int def) override;
     void SetInt(const std::string& key, int value) override;
+    int64_t GetLong(const std::string& key, int64_t def) override;
+    void SetLong(const std::string& key, int64_t value) override;
     float GetFloat(const std::string& key, float def) override;
     void SetFloat(const std::string& key, float value) override;
     std::string GetString(const std::string& key, const std::string& def) override;

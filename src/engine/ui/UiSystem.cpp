@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 
@@ -77,6 +78,7 @@ void UiSystem::RegisterTypes(ComponentRegistry& registry) {
     registry.Register<Text>();
     registry.Register<Button>();
     registry.Register<Slider>();
+    registry.Register<Toggle>();
     registry.Register<ScrollRect>();
     registry.Register<LayoutGroup>();
 }

@@ -1,0 +1,108 @@
+#include "apiserver/ApiServer.h"
+
+#include <chrono>
+#include <fstream>
+
+#include <httplib.h>
+
+namespace apiserver {
+
+using nlohmann::json;
+
+ApiServer::ApiServer() : _server(std::make_unique<httplib::Server>()) {
+    _Routes();
+}
+
+ApiServer::~ApiServer() {
+    Stop();
+}
+
+void ApiServer::SetFaults(const Faults& faults) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _faults = faults;
+}
+
+std::vector<json> ApiServer::sessions() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _sessions;
+}
+
+std::vector<std::string> ApiServer::queries() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _queries;
+}
+
+namespace {
+
+std::string QueryOf(const httplib::Request& request) {
+    std::string query;
+    for (const auto& [name, value] : request.params) query += (query.empty() ? "" : "&") + name + "=" + value;
+    return query;
+}
+
+}  // namespace
+
+void ApiServer::_Routes() {
+    _server->Post(SESSION_PATH, [this](const httplib::Request& request, httplib::Response& response) {
+        ++_requests;
+        Faults faults;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            faults = _faults;
+        }
+        if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+        if (faults.garbage) {
+            response.set_content("<html>502 Bad Gateway</html>", "text/html");
+            return;
+        }
+        if (faults.status != 0) {
+            response.status = faults.status;
+            response.set_content(R"({"error":"refused by the test"})", "application/json");
+            return;
+        }
+        json session = json::parse(request.body, nullptr, false);
+        if (!session.is_object()) {
+            response.status = 400;
+            response.set_content(R"({"error":"the body is not a JSON object"})", "application/json");
+            return;
+        }
+        size_t stored = 0;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _sessions.push_back(session);
+            _queries.push_back(QueryOf(request));
+            stored = _sessions.size();
+            if (!_storeFile.empty()) std::ofstream(_storeFile, std::ios::app) << session.dump() << '\n';
+        }
+        response.set_content(json{{"ok", true}, {"stored", stored}}.dump(), "application/json");
+    });
+    _server->Get("/v6/analytics/sessions", [this](const httplib::Request&, httplib::Response& response) {
+        ++_requests;
+        response.set_content(json{{"sessions", sessions()}}.dump(), "application/json");
+    });
+    _server->Get("/v6/ping", [this](const httplib::Request&, httplib::Response& response) {
+        ++_requests;
+        response.set_content(R"({"ok":true})", "application/json");
+    });
+}
+
+bool ApiServer::Start(const ServerOptions& options) {
+    _storeFile = options.storeFile;
+    if (options.port == 0) {
+        _port = _server->bind_to_any_port("127.0.0.1");
+        if (_port <= 0) return false;
+    } else {
+        if (!_server->bind_to_port("127.0.0.1", options.port)) return false;
+        _port = options.port;
+    }
+    _thread = std::thread([this] { _server->listen_after_bind(); });
+    return true;
+}
+
+void ApiServer::Stop() {
+    if (!_thread.joinable()) return;
+    _server->stop();
+    _thread.join();
+}
+
+}  // namespace apiserver
