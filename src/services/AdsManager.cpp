@@ -1,5 +1,6 @@
 #include "services/AdsManager.h"
 
+#include "data/SoundManager.h"
 #include "engine/ui/Image.h"
 #include "services/GdprManager.h"
 #include "services/RateManager.h"
@@ -205,6 +206,16 @@ void AdsManager::TimeScaleOn() {
     GetEngine().time.timeScale = _onDisplayTimeScale;
 }
 
+void AdsManager::_PauseMusic() {
+    if (IsInit() && ZOLVAMANAGER->soundManager) ZOLVAMANAGER->soundManager->PauseMusic();
+    onFullScreenAdShown.Invoke();
+}
+
+void AdsManager::_ResumeMusic() {
+    if (IsInit() && ZOLVAMANAGER->soundManager) ZOLVAMANAGER->soundManager->UnPauseMusic();
+    onFullScreenAdClosed.Invoke();
+}
+
 void AdsManager::_FullScreenUp() {
     if (_fullScreenUp++ == 0) TimeScaleOff();
 }
@@ -268,7 +279,7 @@ bool AdsManager::ShowInterstitial(std::function<void()> action, float delai, boo
     }
     _interstitialPending = true;
     Show(iInterstitial, delai >= 0.0f);
-    onFullScreenAdShown.Invoke();
+    _PauseMusic();
     aInterstitial = std::move(action);
     if (delai <= 0.0f)
         _ShowInterstitial();
@@ -286,7 +297,7 @@ void AdsManager::_FinishInterstitial() {
     if (!_interstitialPending) return;
     _interstitialPending = false;
     Show(iInterstitial, false);
-    onFullScreenAdClosed.Invoke();
+    _ResumeMusic();
     _delayInterstitial = GetInterstitialDelay();
     std::function<void()> action = std::move(aInterstitial);
     aInterstitial = nullptr;
@@ -310,7 +321,7 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
     }
     _rewardedPending = true;
     aRewarded = std::move(action);
-    onFullScreenAdShown.Invoke();
+    _PauseMusic();
     _finishRewarded = false;
     sdk->ShowRewardedAd(GetRewardedKey());
     return true;
@@ -319,7 +330,7 @@ bool AdsManager::ShowRewarded(std::function<void(bool)> action) {
 void AdsManager::_FinishRewarded(bool granted) {
     if (!_rewardedPending) return;
     _rewardedPending = false;
-    onFullScreenAdClosed.Invoke();
+    _ResumeMusic();
     std::function<void(bool)> action = std::move(aRewarded);
     aRewarded = nullptr;
     if (action) action(granted);

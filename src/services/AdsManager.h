@@ -38,7 +38,8 @@ public:
     std::function<void(bool)> aRewarded;       // the current rewarded video's callback
     std::function<void()> aInterstitial;       // the current interstitial's callback
 
-    // A full-screen ad went up / came down: the music pauses and resumes here.
+    // A full-screen ad was asked for / is over: the sound service's music is paused and resumed
+    // with them, and other listeners may follow.
     engine::Event<> onFullScreenAdShown;
     engine::Event<> onFullScreenAdClosed;
 
@@ -101,6 +102,9 @@ private:
     void _ShowInterstitial();
     // A full-screen ad up or down: the game's time scale is saved by the first and restored
     // by the last, so ads over ads never leave the game frozen.
+    // The music pauses from the request and resumes once the ad is over, shown or not.
+    void _PauseMusic();
+    void _ResumeMusic();
     void _FullScreenUp();
     void _FullScreenDown();
     void _FinishInterstitial();

@@ -1,5 +1,6 @@
 #include "services/SettingManager.h"
 
+#include "data/SoundManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -88,15 +89,13 @@ bool SettingManager::IsShown() const {
 void SettingManager::ToggleSoundEffect() {
     if (!IsInit() || !ZOLVAMANAGER->dataManager) return;
     ZOLVAMANAGER->dataManager->ToggleSoundEffect();
-    onSoundEffectChanged.Invoke();
     UpdateIHM();
 }
 
 void SettingManager::ToggleSoundMusic() {
     if (!IsInit() || !ZOLVAMANAGER->dataManager) return;
     ZOLVAMANAGER->dataManager->ToggleSoundMusic();
-    // The sound service starts or stops the music from here.
-    onSoundMusicChanged.Invoke();
+    if (ZOLVAMANAGER->soundManager) ZOLVAMANAGER->soundManager->CheckStartStopMusic();
     UpdateIHM();
 }
 

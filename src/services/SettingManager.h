@@ -5,7 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Event.h"
 #include "services/BaseManager.h"
 
 namespace engine {
@@ -31,10 +30,6 @@ public:
     engine::Ref<engine::Text> tVersion;
     engine::Ref<engine::Button> bVersion;
     float _versionLastClick = -1.0f;
-
-    // Raised after the effects or the music setting changed (the sound service listens).
-    engine::Event<> onSoundEffectChanged;
-    engine::Event<> onSoundMusicChanged;
 
     void Reflect(engine::Reflector& r) override;
 

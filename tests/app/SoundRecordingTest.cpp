@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/Consent.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ TEST_F(SoundRecordingTest, TheImpactIsHeardAtTheFrameOfTheFirstContact) {
     Write(root / "alsoft.conf", "[general]\ndrivers=wave\nfrequency=44100\nperiod_size=256\nchannels=stereo\n"
                                 "sample-type=int16\n[wave]\nfile=" + wav.string() + "\n");
     // The level-3 fight: the first contact comes under two seconds after the start.
-    Write(root / "fight.input", "wait 0.05\nclick MainCanvas/MenuHome/ButtonPlay\nwait 0.05\ntap 270 250\nwait 2.6\n");
+    Write(root / "fight.input", std::string("wait 0.05\nclick ") + testing_support::kConsentAccept +
+                                    "\nclick MainCanvas/MenuHome/ButtonPlay\nwait 0.05\ntap 270 250\nwait 2.6\n");
     ASSERT_EQ(Run("ALSOFT_CONF='" + (root / "alsoft.conf").string() + "'",
                   "--realtime --level 3 --script '" + (root / "fight.input").string() + "' --dump-state '" +
                       (root / "dump.json").string() + "'"),
