@@ -152,8 +152,6 @@ bool AudioSystem::_Prepare() {
         _impl->clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(_impl->device, "alcGetInteger64vSOFT"));
     _openedAtFrame = _time.frameCount;
     _openedAt = std::chrono::steady_clock::now();
-    _clockAtOpen = 0.0;
-    _clockAtOpen = deviceSeconds();
     return true;
 }
 
@@ -162,7 +160,8 @@ double AudioSystem::deviceSeconds() const {
     if (_impl->clock) {
         ALCint64SOFT nanoseconds = 0;
         _impl->clock(_impl->device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
-        return double(nanoseconds) * 1e-9 - _clockAtOpen;
+        // Counts from the device's first mixed sample, the first sample of a recording.
+        return double(nanoseconds) * 1e-9;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - _openedAt).count();
 }

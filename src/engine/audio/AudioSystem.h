@@ -92,7 +92,6 @@ private:
     bool _triedOpen = false;
     long _openedAtFrame = -1;
     std::chrono::steady_clock::time_point _openedAt{};
-    double _clockAtOpen = 0.0;  // the device clock when it opened, seconds
     std::unique_ptr<Impl> _impl;
     std::vector<Ref<AudioListener>> _listeners;
 };
