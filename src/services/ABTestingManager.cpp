@@ -51,11 +51,21 @@ float ABTestingManager::GetABPercent() {
     return count == 0 ? 0.0f : 1.0f / static_cast<float>(count);
 }
 
+// A stored sample of another version draws again: an old one would match no test for ever.
+bool ABTestingManager::_IsCurrentSample() {
+    if (!IsSample()) return false;
+    std::string sample = GetSample();
+    if (sample.empty()) return GetABSamples().empty();
+    const ZolvaConfig* config = _Config("GenerateSample");
+    return sample.starts_with(std::to_string(config ? config->ABVersion : 0) + "-");
+}
+
 void ABTestingManager::GenerateSample() {
-    if (IsSample()) return;
+    if (_IsCurrentSample()) return;
     std::vector<std::string> samples = GetABSamples();
     float percent = GetABPercent();
-    float r = GetRandom().Value();
+    // In [0, 1): a draw of exactly 1 would fall past the last sample.
+    float r = GetRandom().Fraction();
     std::string drawn;
     for (size_t i = 0; i < samples.size(); ++i) {
         if (r < percent * static_cast<float>(i + 1)) {

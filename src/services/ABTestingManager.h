@@ -1,6 +1,6 @@
 // A/B-test samples: the player's sample is drawn once among "control" and the configured
-// samples (each versioned, "3-Blue"), kept in the preference store for ever, and compared
-// with the game's test names.
+// samples (each versioned, "3-Blue"), kept in the preference store until the configuration's
+// version changes, and compared with the game's test names.
 #pragma once
 
 #include <map>
@@ -27,7 +27,7 @@ public:
     // "control" then the configured samples, converted; empty when none is configured.
     std::vector<std::string> GetABSamples();
     float GetABPercent();
-    // Draws and stores the player's sample unless one is stored.
+    // Draws and stores the player's sample unless one of the current version is stored.
     void GenerateSample();
     // Stores `sample` (the empty text too); without a text, removes the stored sample.
     void SetSample(const std::optional<std::string>& sample);
@@ -42,6 +42,7 @@ protected:
 
 private:
     const ZolvaConfig* _Config(const char* operation) const;
+    bool _IsCurrentSample();
 
     std::map<std::string, bool> _results;
     std::optional<std::string> _sample;

@@ -67,8 +67,6 @@ TEST_F(ABTestingManagerTest, OnlyTheMatchingTestOfTheCurrentVersionIsThePlayers)
     const Case cases[] = {
         {"2-A", 2, true, false, false},
         {"2-control", 2, false, false, true},
-        {"2-A", 3, false, false, false},  // a new version does not redraw: nothing matches
-        {"", 2, false, false, false},     // drawn while no sample was configured
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored '" << c.stored << "' version " << c.version);
@@ -82,6 +80,22 @@ TEST_F(ABTestingManagerTest, OnlyTheMatchingTestOfTheCurrentVersionIsThePlayers)
         EXPECT_EQ(ab.IsPlayerSample("B"), c.b);
         EXPECT_EQ(ab.IsPlayerSample("control"), c.control);
         EXPECT_EQ(prefs().GetString(ABTestingManager::PLAYER_SAMPLE, "?"), c.stored) << "never redrawn";
+        Close(hub);
+    }
+}
+
+TEST_F(ABTestingManagerTest, ANewVersionDrawsAgain) {
+    config.ABSamples = {"A", "B"};
+    for (const char* stored : {"2-A", ""}) {  // an older version's sample; one drawn with no samples
+        SCOPED_TRACE(stored);
+        prefs().DeleteAll();
+        prefs().SetString(ABTestingManager::PLAYER_SAMPLE, stored);
+        config.ABVersion = 3;
+        ZolvaManager& hub = Launch();
+        std::string drawn = hub.abTestingManager->GetPlayerSample();
+        EXPECT_THAT(drawn, testing::StartsWith("3-"));
+        EXPECT_EQ(prefs().GetString(ABTestingManager::PLAYER_SAMPLE, "?"), drawn);
+        EXPECT_EQ(hub.abTestingManager->IsPlayerSample("A"), drawn == "3-A");
         Close(hub);
     }
 }

@@ -10,6 +10,8 @@ namespace apiserver {
 using nlohmann::json;
 
 ApiServer::ApiServer() : _server(std::make_unique<httplib::Server>()) {
+    // One request per connection: a stop never waits on a client's idle keep-alive.
+    _server->set_keep_alive_max_count(1);
     _Routes();
 }
 
@@ -96,6 +98,8 @@ bool ApiServer::Start(const ServerOptions& options) {
         _port = options.port;
     }
     _thread = std::thread([this] { _server->listen_after_bind(); });
+    // A stop that came before the thread began listening would be lost: wait for it (bounded).
+    for (int i = 0; i < 400 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return true;
 }
 

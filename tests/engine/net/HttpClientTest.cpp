@@ -1,0 +1,108 @@
+// The engine's HTTP client against the local API: answers come back through Poll, never from
+// Send; a client kept to this machine refuses other hosts without touching the network; a
+// request longer than its timeout fails; the quit's drain lets a request in flight finish.
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
+
+#include "apiserver/ApiServer.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() : client(log) {
+        log.SetStderrEnabled(false);
+        client.SetLoopbackOnly(true);
+        EXPECT_TRUE(server.Start({0, ""}));
+    }
+
+    // Polls until every request has ended (bounded), as frames would.
+    void PollUntilDone() {
+        for (int i = 0; i < 400 && client.pending() > 0; ++i) {
+            client.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    engine::Log log;
+    engine::HttpClient client;
+    apiserver::ApiServer server;
+};
+
+TEST_F(HttpClientTest, AnswersArriveFromPollWithTheirStatusAndBody) {
+    std::vector<engine::HttpResponse> answers;
+    engine::HttpRequest ping;
+    ping.url = "http://127.0.0.1:" + std::to_string(server.port()) + "/v6/ping";
+    client.Send(ping, [&](const engine::HttpResponse& r) { answers.push_back(r); });
+    engine::HttpRequest post;
+    post.method = "POST";
+    post.url = server.baseUrl() + "6/analytics/session";
+    post.body = R"({"session":{"games":[]}})";
+    post.headers = {{"Content-Type", "application/json"}};
+    client.Send(post, [&](const engine::HttpResponse& r) { answers.push_back(r); });
+    EXPECT_TRUE(answers.empty()) << "never from inside Send";
+    PollUntilDone();
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& a : answers) EXPECT_TRUE(a.ok()) << a.error;
+    EXPECT_EQ(server.sessions().size(), 1u);
+}
+
+TEST_F(HttpClientTest, OtherHostsAndSchemesFailAtOnceWithoutTheNetwork) {
+    struct Case {
+        const char* url;
+        const char* error;
+    };
+    for (Case c : {Case{"https://api.example.invalid/v6/ping", "keeps to this machine"},
+                   Case{"file:///etc/passwd", "not an http or https address"},
+                   Case{"ftp://127.0.0.1/x", "not an http or https address"}}) {
+        SCOPED_TRACE(c.url);
+        engine::HttpResponse answer;
+        engine::HttpRequest request;
+        request.url = c.url;
+        client.Send(request, [&](const engine::HttpResponse& r) { answer = r; });
+        client.Poll();
+        EXPECT_THAT(answer.error, testing::HasSubstr(c.error));
+        EXPECT_FALSE(answer.ok());
+    }
+    EXPECT_EQ(engine::HttpClient::HostOf("http://localhost:3000/v6/x"), "localhost");
+    EXPECT_TRUE(engine::HttpClient::IsLoopbackHost("127.0.0.1"));
+    EXPECT_FALSE(engine::HttpClient::IsLoopbackHost("10.0.0.1"));
+}
+
+TEST_F(HttpClientTest, ARequestSlowerThanItsTimeoutFailsAndPollNeverWaits) {
+    server.SetFaults({800, 0, false});
+    engine::HttpResponse answer;
+    bool done = false;
+    engine::HttpRequest request;
+    request.method = "POST";
+    request.url = server.baseUrl() + "6/analytics/session";
+    request.body = "{}";
+    request.timeoutSeconds = 0.2f;
+    client.Send(request, [&](const engine::HttpResponse& r) { answer = r, done = true; });
+    auto start = std::chrono::steady_clock::now();
+    client.Poll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    PollUntilDone();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(answer.ok());
+    EXPECT_FALSE(answer.error.empty());
+}
+
+TEST_F(HttpClientTest, TheQuitDrainLetsARequestInFlightFinish) {
+    server.SetFaults({100, 0, false});
+    bool ok = false;
+    engine::HttpRequest request;
+    request.method = "POST";
+    request.url = server.baseUrl() + "6/analytics/session";
+    request.body = R"({"a":1})";
+    client.Send(request, [&](const engine::HttpResponse& r) { ok = r.ok(); });
+    client.Drain(2.0);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(client.pending(), 0);
+}
+
+}  // namespace
