@@ -1,6 +1,5 @@
 #include "combat/Combat.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "combat/Cam.h"
@@ -8,6 +7,7 @@
 #include "combat/Map.h"
 #include "combat/OutCounter.h"
 #include "data/DataManager.h"
+#include "engine/core/FloatText.h"
 #include "engine/scene/ContentRules.h"
 #include "engine/scene/Reflector.h"
 #include "framework/Game.h"
@@ -20,13 +20,6 @@
 namespace Zolva {
 
 namespace {
-
-// Shortest text that reads back as the same float ("7", "5.5", "0.8").
-std::string FloatText(float v) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text), v);
-    return ec == std::errc() ? std::string(text, end) : std::to_string(v);
-}
 
 const char* PowerName(SStats::Power power) {
     const std::string* name = engine::EnumNames<SStats::Power>::Get()->NameOf(static_cast<int>(power));
@@ -217,7 +210,7 @@ void Combat::SpawnMapEnemies() {
 
 void Combat::SpawnEnnemiesWithBudget(float budget) {
     GetLog().Warning("enemy count hardcoded at 4");
-    GetLog().Info("Spawning budget: " + FloatText(budget) + " count: " + std::to_string(kBudgetEnemyCount));
+    GetLog().Info("Spawning budget: " + engine::FloatToText(budget) + " count: " + std::to_string(kBudgetEnemyCount));
     if (!std::isfinite(budget)) {
         GetLog().Error(
             "Combat : SpawnEnnemiesWithBudget : the budget is not a finite number (check the budget "
@@ -228,7 +221,7 @@ void Combat::SpawnEnnemiesWithBudget(float budget) {
     for (int i = 0; i < kBudgetEnemyCount; ++i) {
         int tier = _TakeBudgetShare(remaining, kBudgetEnemyCount - i);
         GetLog().Info("spawning ennemy level " + std::to_string(tier) + ", remaining budget is " +
-                      FloatText(remaining));
+                      engine::FloatToText(remaining));
         SpawnEnemy(i, tier);
     }
 }
@@ -306,11 +299,11 @@ float Combat::_GetBudget(int level, int playerTier) {
     float a = GetBudgetEffect(static_cast<float>(level), levelEffectOnBudget, levelEffectMutiplier);
     float t = GetBudgetEffect(static_cast<float>(playerTier), playerTierEffectOnBudget, tierEffectMutiplier);
     GetLog().Info("level " + std::to_string(level) + ", player tier " + std::to_string(playerTier) +
-                  ", budget effects " + FloatText(a) + " and " + FloatText(t));
+                  ", budget effects " + engine::FloatToText(a) + " and " + engine::FloatToText(t));
     float budget = a + t;
     if (!useRandomBudgetRange) return budget;
     float r = GetRandom().Range(minBudgetMultiplier, maxBudgetMultiplier);
-    GetLog().Info("random multiplier is " + FloatText(r));
+    GetLog().Info("random multiplier is " + engine::FloatToText(r));
     return budget * r;
 }
 

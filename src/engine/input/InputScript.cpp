@@ -1,9 +1,10 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+
+#include "engine/core/FloatText.h"
 
 namespace engine {
 
@@ -39,9 +40,8 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 }
 
 std::optional<float> ParseNumber(std::string_view word) {
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    std::optional<float> value = TextToFloat(word);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

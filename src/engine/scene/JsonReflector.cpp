@@ -1,10 +1,10 @@
 #include "engine/scene/JsonReflector.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Transform.h"
@@ -222,12 +222,7 @@ void JsonReader::Asset(const char* name, std::string& path, const char* assetKin
 
 double ShortestDouble(float v) {
     if (!std::isfinite(v)) return static_cast<double>(v);
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof(text), v);
-    if (ec != std::errc()) return static_cast<double>(v);
-    double d = static_cast<double>(v);
-    std::from_chars(text, end, d);
-    return d;
+    return TextToDouble(FloatToText(v)).value_or(static_cast<double>(v));
 }
 
 void JsonWriter::_Put(const char* name, ordered_json value) {
