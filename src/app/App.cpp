@@ -7,8 +7,11 @@
 
 #include "app/LevelRunner.h"
 #include "app/SceneLoader.h"
+#include "app/StateDump.h"
 #include "app/WinRate.h"
+#include "engine/app/Browser.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Platform.h"
 #include "engine/app/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/ContentCheck.h"
@@ -30,9 +33,21 @@ engine::LogLevel ParseLogLevel(const std::string& name) {
     return engine::LogLevel::Warning;
 }
 
+// The page's questions in the browser (its tests ask them): "state" gives the state dump,
+// "point PATH" the screen pixel [x, y] of a UI element (origin bottom-left), "null" when unseen.
+std::string AnswerPage(engine::Engine& engine, const std::string& question) {
+    const std::string point = "point ";
+    if (question == "state") return BuildStateDump(engine, nullptr).dump();
+    if (question.rfind(point, 0) != 0) return "";
+    std::optional<glm::vec2> at = engine.ui.ScreenPointOf(question.substr(point.size()));
+    return at ? nlohmann::json{at->x, at->y}.dump() : "null";
+}
+
 // A window run; with --headless the window stays hidden (screenshots, benchmarks) and time is fixed.
+// The engine and the window live on the heap: in the browser the loop outlives this stack.
 int RunWindowed(engine::Engine& engine, const Options& options) {
-    engine::Window window(engine.log);
+    auto windowOwner = std::make_unique<engine::Window>(engine.log);
+    engine::Window& window = *windowOwner;
     engine::WindowConfig windowConfig;
     windowConfig.hidden = options.headless;
     windowConfig.vsync = options.benchFrames == 0;
@@ -51,6 +66,7 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     bool ready = LoadScene(engine, options.scene) != nullptr;
     SetStoredLevel(options.level);
     ApplyServiceOptions(engine, options);
+    engine::browser::SetPageQuery([&engine](const std::string& question) { return AnswerPage(engine, question); });
     // A script drives the pointer in place of the mouse and touch (screenshots, benchmarks).
     if (ready && !options.script.empty()) {
         ready = QueueScriptFile(engine, options.script);
@@ -139,8 +155,7 @@ std::string FindContentRoot(const std::string& given, const char* argv0) {
     namespace fs = std::filesystem;
     if (!given.empty()) return given;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
+    fs::path exe = engine::Platform::ProgramFile(argv0);
     for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
         if (fs::is_directory(dir / "content" / "Resources", ec)) return (dir / "content").string();
         if (dir == dir.root_path()) break;
@@ -152,7 +167,8 @@ int Run(const Options& options) {
     engine::EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
-    engine::Engine engine(config);
+    auto engineOwner = std::make_unique<engine::Engine>(config);
+    engine::Engine& engine = *engineOwner;
     engine.log.SetStderrLevel(ParseLogLevel(options.logLevel));
     engine.resources.SetContentRoot(options.contentDir);
     Zolva::RegisterGameTypes(engine);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/Browser.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -180,5 +182,14 @@ int Platform::systemMemoryMegabytes() const {
 }
 
 std::string Platform::appVersion() const { return SPINFORGE_VERSION; }
+
+std::string Platform::ProgramFile(const char* argv0) {
+    namespace fs = std::filesystem;
+    if (browser::IsBrowser()) return (fs::path(browser::kContentDir).parent_path() / "spinforge").string();
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0 ? argv0 : "", ec);
+    return exe.string();
+}
 
 }  // namespace engine

@@ -89,6 +89,10 @@ public:
     const std::string& dataFolder() const { return _dataFolder; }
     void SetDataFolder(std::string folder) { _dataFolder = std::move(folder); }
 
+    // The running program's file, for finding what ships beside it; in the browser, a file in
+    // the folder that holds the preloaded content.
+    static std::string ProgramFile(const char* argv0);
+
 private:
     bool _SystemReachable();
 

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/Browser.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/WindowInputSource.h"
@@ -15,8 +16,8 @@ namespace engine {
 
 namespace {
 
-// Phones offer GLES only; desktops try GL 3.3 core first.
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+// Phones and browsers (WebGL 2) offer GLES only; desktops try GL 3.3 core first.
+#if defined(__ANDROID__) || defined(__IPHONEOS__) || defined(__EMSCRIPTEN__)
 constexpr bool kContextOrder[] = {true, false};
 #else
 constexpr bool kContextOrder[] = {false, true};
@@ -184,6 +185,8 @@ void Window::PollEvents(Engine& engine) {
                     _OnResize(engine);
                     drawable = drawableSize();
                     unitToPixel = glm::vec2(drawable) / glm::vec2(glm::max(windowSize(), glm::ivec2(1)));
+                } else if (browser::IsBrowser()) {
+                    _PageVisibility(engine, e.window.event);
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
@@ -230,6 +233,15 @@ void Window::PollEvents(Engine& engine) {
                 break;
         }
     }
+}
+
+// A page in a hidden tab is the browser's background: the game pauses as a phone app would.
+void Window::_PageVisibility(Engine& engine, int windowEvent) {
+    bool hidden = windowEvent == SDL_WINDOWEVENT_HIDDEN;
+    if (!hidden && windowEvent != SDL_WINDOWEVENT_SHOWN) return;
+    if (hidden == _pageHidden) return;
+    _pageHidden = hidden;
+    engine.Pause(hidden);
 }
 
 void Window::_ForwardPointer(Engine& engine, const WindowPointerEvent& event) {
@@ -280,27 +292,49 @@ double FrameTimes::Percentile(double fraction) const {
     return sorted[static_cast<size_t>(std::lround(index))];
 }
 
-FrameTimes RunWindowLoop(Engine& engine, Window& window, const WindowLoopOptions& options) {
+namespace {
+
+// One window run's state, on the heap: in the browser the loop outlives the caller's stack.
+struct WindowLoop {
     using Clock = std::chrono::steady_clock;
+
+    Engine* engine;
+    Window* window;
+    WindowLoopOptions options;
     FrameTimes times;
-    if (options.measure && options.frames > 0) times.ms.reserve(static_cast<size_t>(options.frames));
     // The first frame has no previous one to measure from: it counts as a sixtieth of a second.
-    float delta = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime : 1.0f / 60.0f;
+    float delta = 1.0f / 60.0f;
     Clock::time_point previous = Clock::now();
-    for (int frame = 0; engine.IsRunning() && (options.frames < 0 || frame < options.frames); ++frame) {
-        window.PollEvents(engine);
-        engine.Tick(delta);
-        bool last = !engine.IsRunning() || frame + 1 == options.frames;
-        if (last && !options.screenshot.empty() && !engine.renderer->Screenshot(options.screenshot))
+    int frame = 0;
+
+    // One frame: events, tick (which draws), screenshot of the last frame, present. False once
+    // the engine has stopped or the frame count is reached.
+    bool Step() {
+        if (!engine->IsRunning() || (options.frames >= 0 && frame >= options.frames)) return false;
+        window->PollEvents(*engine);
+        engine->Tick(delta);
+        ++frame;
+        bool last = !engine->IsRunning() || frame == options.frames;
+        if (last && !options.screenshot.empty() && !engine->renderer->Screenshot(options.screenshot))
             times.screenshotFailed = true;
-        window.SwapBuffers();
+        window->SwapBuffers();
         Clock::time_point now = Clock::now();
         double seconds = std::chrono::duration<double>(now - previous).count();
         previous = now;
         if (options.measure) times.ms.push_back(seconds * 1000.0);
         if (options.fixedDeltaTime <= 0.0f) delta = static_cast<float>(seconds);
+        return true;
     }
-    return times;
+};
+
+}  // namespace
+
+FrameTimes RunWindowLoop(Engine& engine, Window& window, const WindowLoopOptions& options) {
+    auto loop = std::make_shared<WindowLoop>(WindowLoop{&engine, &window, options, {}});
+    if (options.fixedDeltaTime > 0.0f) loop->delta = options.fixedDeltaTime;
+    if (options.measure && options.frames > 0) loop->times.ms.reserve(static_cast<size_t>(options.frames));
+    browser::RunFrames([loop] { return loop->Step(); });
+    return loop->times;
 }
 
 }  // namespace engine

@@ -63,6 +63,7 @@ public:
 private:
     bool _TryContext(const WindowConfig& config, bool gles);
     void _OnResize(Engine& engine);
+    void _PageVisibility(Engine& engine, int windowEvent);
     void _ForwardPointer(Engine& engine, const WindowPointerEvent& event);
     void _TextInput(Engine& engine, const void* sdlEvent);
     void _UpdateTextInput(Engine& engine);
@@ -74,6 +75,7 @@ private:
     bool _videoStarted = false;
     bool _noDisplay = false;
     bool _textInput = false;  // SDL text input is on for the open on-screen keyboard
+    bool _pageHidden = false; // browser: the page's tab is hidden and the game paused
 };
 
 // How a window run advances and ends.
@@ -93,7 +95,9 @@ struct FrameTimes {
 };
 
 // Polls, ticks (which draws) and presents until the engine stops or the frame count is reached;
-// the screenshot is read from the last frame before it is presented.
+// the screenshot is read from the last frame before it is presented. In the browser it hands the
+// loop to the page and never returns, and the caller's stack is released: `engine` and `window`
+// must then live on the heap (their owners' destructors never run there).
 FrameTimes RunWindowLoop(Engine& engine, Window& window, const WindowLoopOptions& options);
 
 }  // namespace engine

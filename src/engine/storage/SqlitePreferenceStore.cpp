@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/app/Browser.h"
+
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
@@ -64,6 +66,8 @@ struct SqlitePreferenceStore::Connection {
         if (!InTransaction()) return;
         ResetAfter reset{commit};
         commit.exec();
+        // In the browser the file lives in memory until it is written back to IndexedDB.
+        browser::PersistData();
     }
 
     // Steps selectValue onto the row of key when it holds kind; the caller resets it.
@@ -95,6 +99,7 @@ struct SqlitePreferenceStore::Connection {
 
 std::string SqlitePreferenceStore::DefaultDataDir() {
     namespace fs = std::filesystem;
+    if (browser::IsBrowser()) return browser::kDataDir;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     fs::path base = ".";

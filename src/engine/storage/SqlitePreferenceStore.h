@@ -29,7 +29,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.db";
 
-    // $XDG_DATA_HOME/spinforge, or ~/.local/share/spinforge; created when missing.
+    // $XDG_DATA_HOME/spinforge, or ~/.local/share/spinforge; created when missing. In the browser,
+    // the page's folder kept in IndexedDB.
     static std::string DefaultDataDir();
 
     // Opens or creates the store file at path. The log must outlive the store.
