@@ -1,8 +1,11 @@
 #include "custom/UISlotSpinnerPart.h"
 
+#include <cctype>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/I18nElement.h"
 #include "util/ZolvaEnumExtensions.h"
 #include "util/ZolvaStringExtensions.h"
 
@@ -68,15 +71,31 @@ void UIShowSelectedPowerInfos::Reflect(engine::Reflector& r) {
     r("_textDescription", _textDescription);
 }
 
+namespace {
+
+// A localised text shows the translation of `key` (and follows language switches); a plain one
+// shows `key` as it is.
+void ShowKey(engine::Text& text, const std::string& key) {
+    if (auto* localised = text.GetComponent<GameUtils::I18nElement>())
+        localised->SetKey(key);
+    else
+        text.SetText(key);
+}
+
+}  // namespace
+
 void UIShowSelectedPowerInfos::SetSelectedPower(const PowerData* powerdata) {
     if (_uiSlot != nullptr) _uiSlot->UpdateData(powerdata);
     if (!powerdata) return;
-    if (_textTitle != nullptr) _textTitle->SetText(TitleOf(*powerdata));
-    if (_textDescription != nullptr) _textDescription->SetText(powerdata->Description);
+    if (_textTitle != nullptr) ShowKey(*_textTitle, TitleKeyOf(*powerdata));
+    if (_textDescription != nullptr) ShowKey(*_textDescription, powerdata->Description);
 }
 
-std::string UIShowSelectedPowerInfos::TitleOf(const PowerData& powerData) {
-    return ZolvaStringExtensions::AddSpacesToSentence(EnumText(powerData.powerType));
+std::string UIShowSelectedPowerInfos::TitleKeyOf(const PowerData& powerData) {
+    std::string key = "POWER_";
+    for (char c : ZolvaStringExtensions::AddSpacesToSentence(EnumText(powerData.powerType)))
+        key += c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
 }
 
 }  // namespace Zolva

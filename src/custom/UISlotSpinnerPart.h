@@ -52,10 +52,11 @@ public:
 
     void Reflect(engine::Reflector& r) override;
 
-    // The slot shows the power; with a power, its name and description fill the texts.
+    // The slot shows the power; with a power, its name and description (the catalogue's
+    // Description is a text key) fill the texts, in the player's language.
     void SetSelectedPower(const PowerData* powerdata);
-    // The title of a power: its name in words ("EmptyCore" -> "Empty Core").
-    static std::string TitleOf(const PowerData& powerData);
+    // The text key of a power's name: "POWER_" and its name in capitals ("POWER_EMPTY_CORE").
+    static std::string TitleKeyOf(const PowerData& powerData);
 };
 
 }  // namespace Zolva

@@ -9,6 +9,8 @@
 #include "custom/UIBestSpinnerStats.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "services/I18nManager.h"
+#include "services/ZolvaManager.h"
 
 using testing::ElementsAre;
 
@@ -44,8 +46,16 @@ TEST_F(CustomWindowTest, PartSlotsOpenTheirBrowserAndCameraAndTheCloseButtonRetu
     EXPECT_TRUE(Shown(browser(PartType::Core)));
     EXPECT_TRUE(Shown(&panel()));
     EXPECT_EQ(PanelTitle(), "Empty Core");
+    EXPECT_EQ(panel()._textDescription->text, "No core power.");
     Frames(1);
     EXPECT_EQ(liveCamera(), cam().virtualCam_Custom_Core.Get());
+    // The panel follows a language switch.
+    Zolva::GameUtils::I18nManager& languages = *Zolva::ZolvaBehaviour::ZOLVAMANAGER->i18nManager;
+    languages.SetLanguage("FR");
+    languages.RefreshElements();
+    EXPECT_EQ(PanelTitle(), "Noyau vide");
+    languages.SetLanguage("EN");
+    languages.RefreshElements();
 
     panel()._textTitle->SetText("");
     Click(SlotPath("CoreSlot"));
