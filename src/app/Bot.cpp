@@ -37,6 +37,8 @@ constexpr int kHomeRetryFrames = 60;
 constexpr int kDragSteps = 8;              // moves between the two cells
 constexpr float kDragHoldSeconds = 0.1f;   // over the target before the finger lifts
 constexpr int kAfterMergeFrames = 30;      // the merge's animations end before the next drag
+constexpr int kAfterTapFrames = 10;        // a tap's ad request is answered before the next touch
+constexpr int kBusyFrames = 10;            // looked at again while the chest or grinder works
 // Frames before the bot taps again when a tap did not start the fight.
 constexpr int kStartTapRetryFrames = 20;
 // A new screen is looked at this many frames before the first touch on it.
@@ -183,16 +185,23 @@ bool Bot::_ThinkServices() {
     }
     auto* network = hub->adsManager != nullptr ? dynamic_cast<LocalAdNetwork*>(hub->adsManager->sdk.Get()) : nullptr;
     if (network && network->isShowing()) {
+        // A rewarded video is watched to its end (a bubble's), so that it pays.
+        if (hub->adsManager->rewardedVisible() && network->secondsLeft() > 0.0f) return true;
         _ClickIfShown(network->bClose.Get());
         return true;
     }
     return hub->adsManager != nullptr && hub->adsManager->IsInterstitialOrRewardedVisible();
 }
 
+// At home: once the chest has delivered, the bot fits new parts, taps each new bubble (and watches
+// its ad), merges what it can, feeds the grinder when the grid is full, then plays.
 void Bot::_ThinkHome() {
     Game& game = *ZolvaBehaviour::GAME.Get();
-    if (_Customise()) return;
-    if (_MergeInGarage()) return;
+    if (GarageBusy(_engine)) {
+        _wait = kBusyFrames;
+        return;
+    }
+    if (_Customise() || _TapBubble() || _MergeInGarage() || _GrindInGarage()) return;
     engine::Button* play = game.menuHome != nullptr ? game.menuHome->bPlay.Get() : nullptr;
     std::string path = play ? PathOf(play->gameObject()) : std::string();
     if (!path.empty() && _engine.ui.ScreenPointOf(path)) {
@@ -379,15 +388,40 @@ bool Bot::_IsOverControl(glm::vec2 screenPoint) {
 bool Bot::_MergeInGarage() {
     std::optional<GarageDrag> drag = NextGarageMerge(_engine);
     if (!drag) return false;
+    _Drag(*drag);
+    ++_merges;
+    return true;
+}
+
+// Nothing merges and no cell is free: the least useful object goes into the grinder.
+bool Bot::_GrindInGarage() {
+    std::optional<GarageDrag> drag = NextGarageGrind(_engine);
+    if (!drag) return false;
+    _Drag(*drag);
+    ++_grinds;
+    return true;
+}
+
+// A tap offers the bubble's rewarded ad; the bot then waits while the ad shows, to its end.
+bool Bot::_TapBubble() {
+    std::erase_if(_tappedBubbles, [](const engine::Ref<Zolva::BaseBubble>& b) { return b == nullptr; });
+    std::optional<BubbleTap> tap = NextBubbleTap(_tappedBubbles);
+    if (!tap) return false;
+    _engine.input.scripted.Tap(tap->at);
+    _tappedBubbles.push_back(tap->bubble);
+    _wait = kAfterTapFrames;
+    ++_bubbleTaps;
+    return true;
+}
+
+void Bot::_Drag(const GarageDrag& drag) {
     auto& input = _engine.input.scripted;
-    input.Press(drag->from);
+    input.Press(drag.from);
     for (int step = 1; step <= kDragSteps; ++step)
-        input.Move(drag->from + (drag->to - drag->from) * (static_cast<float>(step) / kDragSteps));
+        input.Move(drag.from + (drag.to - drag.from) * (static_cast<float>(step) / kDragSteps));
     input.Hold(kDragHoldSeconds);
     input.Release();
     _wait = kAfterMergeFrames;
-    ++_merges;
-    return true;
 }
 
 bool Bot::_Customise() {

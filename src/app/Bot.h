@@ -1,7 +1,8 @@
 // The autoplay bot: plays through the touches a player would make, queued on the engine's scripted
 // input source. At home it clicks the play button; in a fight it taps once to start it, then aims
 // and releases dashes at the enemies (or steers towards them, or plants bumpers) from where it sees
-// the spinners on the arena and on the screen.
+// the spinners on the arena and on the screen. At home it taps bubbles, merges, and feeds the grinder
+// when the grid is full.
 #pragma once
 
 #include <cstdint>
@@ -54,10 +55,12 @@ public:
 
     // Levels the bot had to start without a play button (a scene without the home menu).
     int directStarts() const { return _directStarts; }
-    // Merges the bot made in the garage.
+    // Merges the bot made in the garage, objects it fed the grinder, bubbles it tapped.
     int merges() const { return _merges; }
     // Parts the bot fitted through the customisation window.
     int equips() const { return _equips; }
+    int grinds() const { return _grinds; }
+    int bubbleTaps() const { return _bubbleTaps; }
 
 private:
     enum class TipKind { Other, Dash, Steer, Bumper };
@@ -81,6 +84,9 @@ private:
     // After an unlock (the garage button's badge), the strongest owned core and tip are fitted
     // through the customisation window, one tap at a time.
     bool _Customise();
+    bool _GrindInGarage();
+    bool _TapBubble();
+    void _Drag(const GarageDrag& drag);
     void _ThinkOpening();
     void _ThinkFight(Zolva::Combat& combat);
     Plan _MakePlan(Zolva::Spinner& player, Zolva::Combat& combat, bool starting);
@@ -120,6 +126,9 @@ private:
     int _merges = 0;
     int _equips = 0;
     std::vector<CustomiseTap> _customiseTaps;  // still to play, first at the back
+    int _grinds = 0;
+    int _bubbleTaps = 0;
+    std::vector<engine::Ref<Zolva::BaseBubble>> _tappedBubbles;  // each is offered its ad once
     std::vector<engine::UiRaycastHit> _hits;  // scratch of the UI ray cast
 };
 

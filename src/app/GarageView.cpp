@@ -1,8 +1,11 @@
 #include "app/GarageView.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "combat/Cam.h"
+#include "combat/Grindeable.h"
+#include "combat/RockGrinder.h"
 #include "engine/app/Engine.h"
 #include "engine/camerarig/Camera.h"
 #include "framework/Game.h"
@@ -13,6 +16,8 @@
 #include "merge/MergeGrid.h"
 #include "merge/MergeGridObject.h"
 #include "merge/MergeGridSlot.h"
+#include "services/AdsManager.h"
+#include "services/ZolvaManager.h"
 #include "spinner/Spinner.h"
 
 namespace app {
@@ -84,6 +89,69 @@ std::optional<GarageDrag> NextGarageMerge(engine::Engine&) {
         return glm::vec2(camera.WorldToScreenPoint(o.gridSlot()->transform().position()));
     };
     return GarageDrag{screen(*pair->first), screen(*pair->second)};
+}
+
+namespace {
+
+Zolva::RockGrinder* Grinder(engine::Engine& engine) {
+    engine::GameObject* object = engine.scene.Find("RockGrinder");
+    return object ? object->GetComponent<Zolva::RockGrinder>() : nullptr;
+}
+
+glm::vec2 ScreenOfCell(const engine::Camera& camera, const MergeGridObject& o) {
+    return glm::vec2(camera.WorldToScreenPoint(o.gridSlot()->transform().position()));
+}
+
+}  // namespace
+
+std::optional<GarageDrag> NextGarageGrind(engine::Engine& engine) {
+    Zolva::MergeDemoScript* merge = Zolva::MergeDemoScript::Of(ZolvaBehaviour::GAME);
+    Zolva::Cam* cam = ZolvaBehaviour::CAM.Get();
+    Zolva::RockGrinder* grinder = Grinder(engine);
+    if (!merge || !merge->mergeGrid() || !cam || cam->zolvaCamera == nullptr || !grinder ||
+        grinder->_detectionOrigin == nullptr)
+        return std::nullopt;
+    Zolva::MergeGrid& grid = *merge->mergeGrid();
+    if (grid.HasFreeSpace() || NextGarageMerge(engine)) return std::nullopt;
+    const MergeGridObject* best = merge->bestObject();
+    const MergeGridObject* least = nullptr;
+    for (const auto& row : grid.list2DSlots().listArrays)
+        for (const auto& slot : row.listCells) {
+            const MergeGridObject* o = slot != nullptr ? slot->gridObject() : nullptr;
+            if (!o || o == best || dynamic_cast<const Zolva::BaseBubble*>(o) ||
+                !o->GetComponentInChildren<Zolva::Grindeable>())
+                continue;
+            if (!least || o->tier() < least->tier()) least = o;
+        }
+    if (!least) return std::nullopt;
+    // The finger under the mouth: the held object, a metre above the plane, is at the mouth.
+    glm::vec3 mouth = grinder->_detectionOrigin->position();
+    mouth.y = grid.gridParent().position().y;
+    const engine::Camera& camera = *cam->zolvaCamera;
+    return GarageDrag{ScreenOfCell(camera, *least), glm::vec2(camera.WorldToScreenPoint(mouth))};
+}
+
+std::optional<BubbleTap> NextBubbleTap(const std::vector<engine::Ref<Zolva::BaseBubble>>& skip) {
+    Zolva::MergeDemoScript* merge = Zolva::MergeDemoScript::Of(ZolvaBehaviour::GAME);
+    Zolva::Cam* cam = ZolvaBehaviour::CAM.Get();
+    if (!merge || !merge->mergeGrid() || !cam || cam->zolvaCamera == nullptr) return std::nullopt;
+    for (const auto& row : merge->mergeGrid()->list2DSlots().listArrays)
+        for (const auto& slot : row.listCells) {
+            auto* bubble = slot != nullptr ? dynamic_cast<Zolva::BaseBubble*>(slot->gridObject()) : nullptr;
+            if (!bubble || bubble->expired() ||
+                std::find(skip.begin(), skip.end(), engine::Ref<Zolva::BaseBubble>(bubble)) != skip.end())
+                continue;
+            return BubbleTap{ScreenOfCell(*cam->zolvaCamera, *bubble), bubble};
+        }
+    return std::nullopt;
+}
+
+bool GarageBusy(engine::Engine& engine) {
+    Zolva::Game* game = ZolvaBehaviour::GAME.Get();
+    if (game && game->mergeChest != nullptr && game->mergeChest->IsBusy()) return true;
+    if (Zolva::RockGrinder* grinder = Grinder(engine); grinder && grinder->isGrinding()) return true;
+    Zolva::GameUtils::ZolvaManager* hub = ZolvaBehaviour::ZOLVAMANAGER.Get();
+    return hub && hub->adsManager != nullptr && hub->adsManager->rewardedVisible();
 }
 
 Json GarageJson() {

@@ -3,12 +3,19 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Engine;
+}
+
+namespace Zolva {
+class BaseBubble;
 }
 
 namespace app {
@@ -21,6 +28,21 @@ struct GarageDrag {
 // The next merge on the grid, the best spinner's first (dropped onto it, so it keeps its cell),
 // then any other pair in row order; nothing when no two objects merge.
 std::optional<GarageDrag> NextGarageMerge(engine::Engine& engine);
+
+// On a full grid where nothing merges, the drag that feeds the grinder the least of the grindable
+// objects (lowest tier, never the best spinner or a bubble); nothing otherwise.
+std::optional<GarageDrag> NextGarageGrind(engine::Engine& engine);
+
+// Screen pixels of the first bubble on the grid, in row order, that `skip` does not name; and the
+// bubble itself.
+struct BubbleTap {
+    glm::vec2 at{0.0f};
+    engine::Ref<Zolva::BaseBubble> bubble;
+};
+std::optional<BubbleTap> NextBubbleTap(const std::vector<engine::Ref<Zolva::BaseBubble>>& skip);
+
+// The garage is busy: the chest is delivering, the grinder grinding, or a rewarded ad is up.
+bool GarageBusy(engine::Engine& engine);
 
 // {"grid": rows of "Family:tier" ("bubble:Family:tier" for a bubble) or null,
 //  "chest": {"waiting": [...], "delivered": N} or null, "bestSpinner": {...} or null, "playerSpinner": {...}}.

@@ -18,6 +18,9 @@
 #include "data/DataManager.h"
 #include "engine/app/Engine.h"
 #include "framework/GameManager.h"
+#include "merge/MergeChestSpinner.h"
+#include "merge/MergeDemoScript.h"
+#include "merge/MergeGrid.h"
 #include "spinner/Spinner.h"
 #include "util/ZolvaEnumExtensions.h"
 
@@ -44,6 +47,16 @@ void CountEnemies(LevelResult& result) {
         ++result.enemies;
         if (spinner->state == Zolva::Spinner::State::Defeat) ++result.enemiesDown;
     }
+}
+
+// What the garage holds as the level starts, before the best spinner is handed to the fight.
+void ReadGarage(LevelResult& result) {
+    Zolva::MergeDemoScript* merge = Zolva::MergeDemoScript::Of(ZolvaBehaviour::GAME);
+    Zolva::Spinner* best = merge ? merge->bestSpinner() : nullptr;
+    result.bestTier = best ? best->tier : -1;
+    result.merges = merge && merge->mergeGrid() ? merge->mergeGrid()->mergeCount() : 0;
+    Zolva::MergeChestSpinner* chest = ZolvaBehaviour::GAME != nullptr ? ZolvaBehaviour::GAME->mergeChest.Get() : nullptr;
+    result.delivered = chest ? chest->deliveredCount() : 0;
 }
 
 }  // namespace
@@ -180,6 +193,7 @@ void LevelRunner::_Begin() {
     if (game && game->map() != nullptr) _current.map = game->map()->gameObject().name();
     _current.core = Zolva::EnumText(WornPower(Zolva::SpinnerPartType::Core));
     _current.tip = Zolva::EnumText(WornPower(Zolva::SpinnerPartType::Tip));
+    ReadGarage(_current);
     _levelStart = _engine.time.time;
     _inLevel = true;
 }
@@ -196,10 +210,12 @@ void LevelRunner::_Finish(LevelResult::Outcome outcome) {
 }
 
 std::string LevelRunner::FormatLine(const LevelResult& r) {
-    char line[160];
-    std::snprintf(line, sizeof(line), "level %d  map %s  result %s  enemies down %d/%d  game time %.2f s",
+    char line[224];
+    std::snprintf(line, sizeof(line),
+                  "level %d  map %s  result %s  enemies down %d/%d  game time %.2f s  best tier %d  delivered %d  "
+                  "merges %d",
                   r.level, r.map.empty() ? "-" : r.map.c_str(), ToString(r.outcome), r.enemiesDown, r.enemies,
-                  r.gameSeconds);
+                  r.gameSeconds, r.bestTier, r.delivered, r.merges);
     return line;
 }
 

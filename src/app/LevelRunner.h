@@ -1,6 +1,7 @@
 // Plays the game headless and reports its levels: ticks the engine with the fixed time step, lets
 // the bot (when there is one) act after every frame, and records each level from the start of its
-// fight to its result: level, map, result, enemies down and seconds of game time. Also the
+// fight to its result: level, map, result, enemies down, seconds of game time and the garage's
+// figures as it started (best tier, objects delivered, merges). Also the
 // program's headless main job built on it (scripted input, autoplay, summary, state dump).
 #pragma once
 
@@ -32,6 +33,11 @@ struct LevelResult {
     int enemies = 0;
     double gameSeconds = 0.0;  // scaled time from the start of the level to its result
     std::string core, tip;     // the powers the player's spinner wore into the fight
+    // The garage when the level started: the best spinner's tier (the one the player fights
+    // with), and the objects the chest delivered and the merges made since the program started.
+    int bestTier = -1;  // -1: no best spinner
+    int delivered = 0;
+    int merges = 0;
 };
 
 const char* ToString(LevelResult::Outcome outcome);

@@ -47,7 +47,10 @@ Json LevelJson(const LevelResult& r) {
                 {"enemies", r.enemies},
                 {"gameSeconds", r.gameSeconds},
                 {"core", r.core},
-                {"tip", r.tip}};
+                {"tip", r.tip},
+                {"bestTier", r.bestTier},
+                {"delivered", r.delivered},
+                {"merges", r.merges}};
 }
 
 // What the combat controller holds of its last fight: state, board, and each enemy still listed.

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
 #include "engine/scene/Reflector.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/Game.h"
@@ -30,6 +31,9 @@ void MergeChestSpinner::Reflect(engine::Reflector& r) {
 void MergeChestSpinner::Awake() {
     ZolvaBehaviour::Awake();
     _chanceToBubbleSpinner = kChanceToBubbleSpinner;
+    _trails.reserve(kEffectPool);
+    _landings.reserve(kEffectPool);
+    _flights.reserve(kEffectPool);
     if (DATAMANAGER != nullptr) _listObjects = DATAMANAGER->GetObject<ChestSave>(MERGECHEST, "").listObjects;
     for (const ObjectStoredInChest& entry : _listObjects) _CanBeMade(entry, "Awake");
 }
@@ -164,32 +168,80 @@ void MergeChestSpinner::_ApplyFeedback_FromChestToSlot(MergeGridObject& gridObje
                                                            target = engine::Ref<MergeGridObject>(&gridObject), end,
                                                            base] {
         if (target == nullptr) return;
-        engine::Transform& t = target->transform();
-        if (self == nullptr) {
-            t.SetPosition(end);
-            t.SetLocalScale(glm::vec3(base));
+        if (self != nullptr) {
+            self->_TakeOff(*target, end, base);
             return;
         }
-        engine::Engine& engine = self->GetEngine();
-        engine::GameObject* trail =
-            self->_vfxTrailSpinner ? engine.scene.Instantiate(*self->_vfxTrailSpinner.Get(), &t) : nullptr;
-        self->DoScaleBounce(t, 0.2f, -0.2f, 0.35f, base);
-        engine.tweens.Jump(t, end, kJumpPower, 1, kJumpSeconds)
-            .OnComplete([self, target, base, trailRef = engine::Ref<engine::GameObject>(trail)] {
-                if (self != nullptr && target != nullptr) self->_Land(*target, base, trailRef.Get());
-            });
+        target->transform().SetPosition(end);
+        target->transform().SetLocalScale(glm::vec3(base));
     });
 }
 
-void MergeChestSpinner::_Land(MergeGridObject& gridObject, float baseScale, engine::GameObject* trail) {
+void MergeChestSpinner::_TakeOff(MergeGridObject& gridObject, const glm::vec3& end, float baseScale) {
     engine::Transform& t = gridObject.transform();
-    if (trail) Destroy(*trail, kTrailLinger);
-    if (_vfxSpinnerLand) {
-        engine::GameObject* effect = GetEngine().scene.Instantiate(*_vfxSpinnerLand.Get(), t.parent());
-        if (effect) effect->transform().SetPosition(t.position());
+    if (engine::ParticleSystem* trail = _Pooled(_trails, _nextTrail, _vfxTrailSpinner)) {
+        std::erase_if(_flights, [trail](const Flight& f) { return f.trail == trail; });
+        trail->transform().SetPosition(t.position());
+        trail->Play();
+        _flights.push_back({&t, trail});
+    }
+    DoScaleBounce(t, 0.2f, -0.2f, 0.35f, baseScale);
+    GetEngine().tweens.Jump(t, end, kJumpPower, 1, kJumpSeconds)
+        .OnComplete([self = engine::Ref<MergeChestSpinner>(this), target = engine::Ref<MergeGridObject>(&gridObject),
+                     baseScale] {
+            if (self != nullptr && target != nullptr) self->_Land(*target, baseScale);
+        });
+}
+
+void MergeChestSpinner::_Land(MergeGridObject& gridObject, float baseScale) {
+    engine::Transform& t = gridObject.transform();
+    for (Flight& flight : _flights)
+        if (flight.object == &t) flight.stopAt = GetTime().time + kTrailLinger;
+    if (engine::ParticleSystem* puff = _Pooled(_landings, _nextLanding, _vfxSpinnerLand)) {
+        puff->transform().SetPosition(t.position());
+        puff->Play();
     }
     DoScaleBounce(t, -0.2f, 0.1f, 0.25f, baseScale);
     GameUtils::SoundManager::Play("ObjectLanding");
+}
+
+engine::ParticleSystem* MergeChestSpinner::_Pooled(std::vector<engine::Ref<engine::ParticleSystem>>& pool,
+                                                    size_t& next, const engine::AssetRef<engine::Template>& source) {
+    std::erase_if(pool, [](const engine::Ref<engine::ParticleSystem>& p) { return p == nullptr; });
+    if (!source) return nullptr;
+    if (pool.size() < kEffectPool) {
+        // Under the scene root, so that the chest's platform moving away leaves it where it plays.
+        engine::GameObject* made = GetEngine().scene.Instantiate(*source.Get(), nullptr);
+        auto* effect = made ? made->GetComponent<engine::ParticleSystem>() : nullptr;
+        if (!effect) {
+            GetLog().Error("MergeChestSpinner : the effect " + source->name() + " has no ParticleSystem");
+            if (made) Destroy(*made);
+            return nullptr;
+        }
+        effect->Stop(true);
+        pool.emplace_back(effect);
+        return effect;
+    }
+    engine::ParticleSystem* effect = pool[next++ % pool.size()].Get();
+    effect->Stop(true);
+    return effect;
+}
+
+void MergeChestSpinner::LateUpdate() {
+    const double now = GetTime().time;
+    std::erase_if(_flights, [now](const Flight& f) {
+        const bool over = f.object == nullptr || f.trail == nullptr || (f.stopAt >= 0.0 && now >= f.stopAt);
+        if (over && f.trail != nullptr) f.trail->Stop();
+        return over;
+    });
+    for (const Flight& flight : _flights) flight.trail->transform().SetPosition(flight.object->position());
+}
+
+void MergeChestSpinner::OnDestroy() {
+    BaseChest::OnDestroy();
+    for (auto* pool : {&_trails, &_landings})
+        for (const engine::Ref<engine::ParticleSystem>& effect : *pool)
+            if (effect != nullptr) Destroy(effect->gameObject());
 }
 
 void MergeChestSpinner::DoScaleBounce(engine::Transform& target, float firstOffset, float secondOffset,

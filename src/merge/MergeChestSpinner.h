@@ -6,13 +6,16 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/resources/AssetRef.h"
 #include "merge/BaseChest.h"
 #include "merge/ObjectStoredInChest.h"
 
 namespace engine {
+class ParticleSystem;
 class Template;
-}
+}  // namespace engine
 
 namespace Zolva {
 
@@ -32,6 +35,7 @@ public:
     static constexpr float kJumpPower = 5.0f;
     static constexpr float kJumpSeconds = 0.45f;
     static constexpr float kTrailLinger = 0.5f;  // seconds the trail stays after the landing
+    static constexpr size_t kEffectPool = 8;     // trails and landing puffs made once, played again
     // The bonus bubble's tier: low while the best spinner is below kBonusTierThreshold.
     static constexpr int kBonusTierThreshold = 5;
     static constexpr int kBonusTierLow = 2;
@@ -67,6 +71,9 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Trails follow their flying objects.
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void _OnEnterMerge();
@@ -76,11 +83,26 @@ private:
     // Makes the object, adds it to the first empty cell and starts its flight; nullptr when it cannot.
     MergeGridObject* _Place(MergeGrid& grid, const ObjectStoredInChest& entry, int index);
     int _BonusBubbleTier() const;
-    void _Land(MergeGridObject& gridObject, float baseScale, engine::GameObject* trail);
+    void _TakeOff(MergeGridObject& gridObject, const glm::vec3& end, float baseScale);
+    void _Land(MergeGridObject& gridObject, float baseScale);
+    // The next effect of a pool, made from `source` while the pool is not full; nullptr without one.
+    engine::ParticleSystem* _Pooled(std::vector<engine::Ref<engine::ParticleSystem>>& pool, size_t& next,
+                                    const engine::AssetRef<engine::Template>& source);
     // The merge data can make this entry (logged when not).
     bool _CanBeMade(const ObjectStoredInChest& entry, const char* operation) const;
     void _Save();
 
+    // A trail following its object; once landed, until `stopAt` (scaled clock).
+    struct Flight {
+        engine::Ref<engine::Transform> object;
+        engine::Ref<engine::ParticleSystem> trail;
+        double stopAt = -1.0;  // < 0: still flying
+    };
+
+    // Effects are pooled: a delivery adds nothing to the scene while its objects fly.
+    std::vector<engine::Ref<engine::ParticleSystem>> _trails, _landings;
+    size_t _nextTrail = 0, _nextLanding = 0;
+    std::vector<Flight> _flights;
     bool _hasSubscribed = false;
     bool _deliveryScheduled = false;
     double _busyUntil = 0.0;  // scaled clock when the last flight has landed

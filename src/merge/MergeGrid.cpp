@@ -221,7 +221,10 @@ MergeGridObject* MergeGrid::Add(MergeGridObject* gridObject, MergeGridSlot* slot
     slot->SetGridObject(gridObject, true, true);
     if (slot->gridObject() != gridObject) return nullptr;  // refused: the cell was taken
     if (auto* mergeable = dynamic_cast<MergeGridObjectMergeable*>(gridObject))
-        mergeable->onMergeReceive.AddListener(*this, [this](auto&, auto&) { _hasObjectsChanged = true; });
+        mergeable->onMergeReceive.AddListener(*this, [this](auto&, auto&) {
+            _hasObjectsChanged = true;
+            ++_mergeCount;
+        });
     onAddObject.Invoke(*this, gridObject);
     return gridObject;
 }

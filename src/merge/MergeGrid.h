@@ -87,6 +87,8 @@ public:
     const std::string& SaveKey() const { return saveKey; }
     bool hasObjectsChanged() const { return _hasObjectsChanged; }
     bool isDirty() const { return _isDirty; }
+    // Merges made on this grid since it was created.
+    int mergeCount() const { return _mergeCount; }
     SO_MergeDatas* mergeData() const;
 
 protected:
@@ -103,6 +105,8 @@ private:
     // Puts the saved object of cell (x, y) back; false (logged) when it cannot be restored.
     bool _RestoreCell(const std::string& key, int x, int y, const MergeSlotSave& save);
     std::string _NoSlotMessage(int x, int y) const;
+
+    int _mergeCount = 0;
 };
 
 }  // namespace Zolva

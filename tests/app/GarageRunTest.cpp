@@ -92,4 +92,31 @@ TEST_F(GarageRunTest, TheBotMergesBeforeItsFightAndTheGridOutlivesTheRun) {
     EXPECT_EQ(again["garage"]["grid"], played["garage"]["grid"]);
 }
 
+// Fifteen levels of the bot: as each level starts, the chest has delivered more, more merges are
+// made and the best spinner climbs; a restart on the same folder finds the grid (bubbles are never
+// saved) and the chest's waiting objects as the run left them.
+TEST_F(GarageRunTest, FifteenLevelsFeedTheGridAndARestartKeepsGridAndChest) {
+    nlohmann::json played = Dump("--autoplay --levels 15", "fifteen.json");
+    ASSERT_FALSE(played.is_discarded());
+    const auto& levels = played["levels"];
+    ASSERT_EQ(levels.size(), 15u);
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_GE(levels[i]["delivered"], levels[i - 1]["delivered"]);
+        EXPECT_GE(levels[i]["merges"], levels[i - 1]["merges"]);
+        EXPECT_GE(levels[i]["bestTier"], levels[i - 1]["bestTier"]);
+    }
+    EXPECT_GT(levels.back()["delivered"].get<int>(), 20);
+    EXPECT_GT(levels.back()["merges"].get<int>(), 10);
+    EXPECT_GE(levels.back()["bestTier"].get<int>(), levels.front()["bestTier"].get<int>() + 3);
+
+    nlohmann::json restarted = Dump("--frames 1", "restarted.json");
+    nlohmann::json grid = played["garage"]["grid"];
+    for (auto& row : grid)
+        for (auto& cell : row)
+            if (cell.is_string() && cell.get<std::string>().rfind("bubble:", 0) == 0) cell = nullptr;
+    EXPECT_EQ(restarted["garage"]["grid"], grid);
+    EXPECT_EQ(restarted["garage"]["chest"]["waiting"], played["garage"]["chest"]["waiting"]);
+    EXPECT_FALSE(played["garage"]["chest"]["waiting"].empty()) << "the last win's spinners wait for the next visit";
+}
+
 }  // namespace

@@ -70,7 +70,8 @@ protected:
 };
 
 const std::regex kLevelLine(
-    R"(level (\d+)  map (\S+)  result (win|lose|left)  enemies down (\d+)/(\d+)  game time (\d+\.\d\d) s)");
+    R"(level (\d+)  map (\S+)  result (win|lose|left)  enemies down (\d+)/(\d+)  game time (\d+\.\d\d) s)"
+    R"(  best tier (-?\d+)  delivered (\d+)  merges (\d+))");
 
 TEST_F(HeadlessRunTest, AutoplayPrintsALinePerLevelAndASummaryTheSameForTheSameSeed) {
     const std::string args = "--headless --autoplay --levels 2 --seed 1 --data-dir ";
