@@ -402,8 +402,9 @@ bool Bot::_GrindInGarage() {
     return true;
 }
 
-// A tap offers the bubble's rewarded ad; the bot then waits while the ad shows, to its end.
+// A tap offers the bubble's rewarded ad, once a video has loaded; the bot then watches it to its end.
 bool Bot::_TapBubble() {
+    if (!RewardedVideoReady()) return false;  // the bubble waits for a later visit
     std::erase_if(_tappedBubbles, [](const engine::Ref<Zolva::BaseBubble>& b) { return b == nullptr; });
     std::optional<BubbleTap> tap = NextBubbleTap(_tappedBubbles);
     if (!tap) return false;

@@ -154,6 +154,11 @@ bool GarageBusy(engine::Engine& engine) {
     return hub && hub->adsManager != nullptr && hub->adsManager->rewardedVisible();
 }
 
+bool RewardedVideoReady() {
+    Zolva::GameUtils::ZolvaManager* hub = ZolvaBehaviour::ZOLVAMANAGER.Get();
+    return hub && hub->adsManager != nullptr && hub->adsManager->IsRewardBasedVideo();
+}
+
 Json GarageJson() {
     Json garage;
     Zolva::MergeDemoScript* merge = Zolva::MergeDemoScript::Of(ZolvaBehaviour::GAME);

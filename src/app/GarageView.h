@@ -43,6 +43,8 @@ std::optional<BubbleTap> NextBubbleTap(const std::vector<engine::Ref<Zolva::Base
 
 // The garage is busy: the chest is delivering, the grinder grinding, or a rewarded ad is up.
 bool GarageBusy(engine::Engine& engine);
+// A rewarded video is loaded and would show now.
+bool RewardedVideoReady();
 
 // {"grid": rows of "Family:tier" ("bubble:Family:tier" for a bubble) or null,
 //  "chest": {"waiting": [...], "delivered": N} or null, "bestSpinner": {...} or null, "playerSpinner": {...}}.

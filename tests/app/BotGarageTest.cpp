@@ -1,5 +1,6 @@
-// The bot at home on the real scene: it waits for the chest, offers each bubble its ad once, and
-// when the grid is full and nothing merges it feeds the grinder the least of its objects.
+// The bot at home on the real scene: it waits for the chest, watches a bubble's rewarded video to
+// its end, and when the grid is full and nothing merges it feeds the grinder the least of its
+// objects.
 #include <gmock/gmock.h>
 
 #include "app/Bot.h"
@@ -47,15 +48,16 @@ TEST_F(BotGarageTest, AFullGridWhereNothingMergesFeedsTheGrinderItsLeastObject) 
     EXPECT_THAT(Objects(), testing::Not(testing::Contains("SpinnerBow:0")));
 }
 
-TEST_F(BotGarageTest, EachBubbleIsTappedOnceAndTheLevelStillStarts) {
+TEST_F(BotGarageTest, TheBotWatchesABubblesAdToItsEndAndTheBubblePops) {
     Load();
     chest()._chanceToBubbleSpinner = 0.0f;
     grid().Add(Zolva::SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::SpinnerNeutral, 2), 0, 0);
+    Seconds(2.0f);  // the first rewarded video has loaded
     app::Bot bot(engine, 1);
-    ASSERT_TRUE(PlayUntil(bot, [this] { return game().state() == Zolva::Game::States::Playing; }));
+    ASSERT_TRUE(PlayUntil(bot, [this] { return game().state() == Zolva::Game::States::Playing; }, 1200));
     EXPECT_EQ(bot.bubbleTaps(), 1);
-    EXPECT_EQ(engine.log.Count("BaseBubble : no rewarded ad could be shown for the bubble of SpinnerNeutral tier 2 at cell 0;0"), 1)
-        << "without an ad the bubble stays, and the bot does not insist";
+    EXPECT_EQ(Cell(0, 0), "SpinnerNeutral:2") << "the video paid: a spinner in the bubble's cell";
+    EXPECT_FALSE(engine.log.Contains("closed early"));
 }
 
 }  // namespace

@@ -10,18 +10,26 @@
 #include "merge/BaseBubble.h"
 #include "merge/ChestFixture.h"
 #include "merge/SO_MergeDatas.h"
+#include "services/AdsManager.h"
+#include "services/ZolvaManager.h"
+#include "services/sdk/LocalAdNetwork.h"
 #include "spinner/Spinner.h"
 
 using Zolva::MergeFamily;
+using Zolva::ZolvaBehaviour;
 
 namespace {
 
 class BubbleTest : public testing_support::ChestFixture {
 protected:
-    // A bubble of a tier-2 neutral spinner in cell (x, y), after the start-up delivery.
+    Zolva::GameUtils::LocalAdNetwork& Network() const {
+        return *dynamic_cast<Zolva::GameUtils::LocalAdNetwork*>(Zolva::ZolvaBehaviour::ZOLVAMANAGER->adsManager->sdk.Get());
+    }
+    // A bubble of a tier-2 neutral spinner in cell (x, y), after the start-up delivery (and the
+    // first rewarded video has loaded).
     Zolva::BaseBubble& Bubble(int x, int y) {
-        Load();
-        Seconds(1.0f);
+        if (Zolva::ZolvaBehaviour::GAME == nullptr) Load();
+        Seconds(2.0f);
         auto* made = dynamic_cast<Zolva::BaseBubble*>(
             Zolva::SO_MergeDatas::CreateBubbleObject(engine, MergeFamily::SpinnerNeutral, 2));
         EXPECT_NE(made, nullptr);
@@ -78,12 +86,43 @@ TEST_F(BubbleTest, ThePreviewSitsInTheShellAsADisplayOnlySpinner) {
 }
 
 TEST_F(BubbleTest, ATapThatFindsNoAdLeavesTheBubbleAndSaysWhere) {
+    Load(false);
+    Network().failLoads = 1000;  // no rewarded video ever loads
     Zolva::BaseBubble& bubble = Bubble(3, 1);
     bubble.onReleaseClick.Invoke();
     Frames(1);
     EXPECT_EQ(Cell(3, 1), "bubble:SpinnerNeutral:2");
     EXPECT_TRUE(engine.log.Contains(
         "BaseBubble : no rewarded ad could be shown for the bubble of SpinnerNeutral tier 2 at cell 3;1; it stays"));
+}
+
+// The rewarded video of the local ad network: watched to its end it pops the bubble; closed
+// early it leaves it, its countdown stopped while the ad was up.
+TEST_F(BubbleTest, AnAdWatchedToItsEndPopsTheBubbleAndOneClosedEarlyLeavesIt) {
+    Zolva::BaseBubble& bubble = Bubble(2, 1);
+    engine::Ref<Zolva::BaseBubble> alive(&bubble);
+    Zolva::GameUtils::LocalAdNetwork& network = Network();
+    ASSERT_TRUE(ZolvaBehaviour::ZOLVAMANAGER->adsManager->IsRewardBasedVideo());
+    bubble.onReleaseClick.Invoke();
+    Frames(1);
+    ASSERT_TRUE(network.isShowing());
+    const float lived = bubble._totalTimePast;
+    Seconds(0.5f);
+    EXPECT_EQ(bubble._totalTimePast, lived) << "the game stands still while the ad is up";
+    network.CloseAd();
+    Frames(1);
+    EXPECT_EQ(Cell(2, 1), "bubble:SpinnerNeutral:2");
+    EXPECT_TRUE(engine.log.Contains("BaseBubble : the rewarded ad was closed early; the bubble of SpinnerNeutral tier 2 at cell 2;1 stays"));
+
+    Seconds(network.loadDelay + 0.2f);  // the next video loads
+    bubble.onReleaseClick.Invoke();
+    Frames(1);
+    ASSERT_TRUE(network.isShowing());
+    Seconds(network.rewardedSeconds + 0.1f);
+    network.CloseAd();
+    Frames(1);
+    EXPECT_EQ(alive, nullptr);
+    EXPECT_EQ(Cell(2, 1), "SpinnerNeutral:2") << "popped in its own cell";
 }
 
 TEST_F(BubbleTest, APopLeavesARegularObjectInTheSameCellAndItsEffectPlaysFiveSeconds) {
