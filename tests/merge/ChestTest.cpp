@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "data/DataManager.h"
+#include "engine/render/ParticleSystem.h"
 #include "merge/ChestFixture.h"
 #include "merge/MergeGridSlot.h"
 
@@ -175,6 +176,47 @@ TEST_F(ChestTest, BonusBubblesComeAtTheirOddsWithATierSetByTheBestSpinner) {
     Frames(1);
     chest()._chanceToBubbleSpinner = 1.0f;
     EXPECT_THAT(deliverOne(), testing::Contains("bubble:SpinnerNeutral:4"));
+}
+
+// Trails and landing puffs are made during the first deliveries and played again afterwards:
+// a later delivery adds nothing to the scene. A trail follows its object and stops 0.5 s after
+// the landing.
+TEST_F(ChestTest, DeliveryEffectsArePooledAndATrailFollowsItsObjectUntilItLands) {
+    Load();
+    Seconds(1.0f);
+    chest()._chanceToBubbleSpinner = 0.0f;
+    auto effects = [this](const char* name) {
+        std::vector<engine::ParticleSystem*> found;
+        for (engine::Transform* root : engine.scene.roots())
+            if (root->gameObject().name().find(name) != std::string::npos)
+                if (auto* p = root->gameObject().GetComponent<engine::ParticleSystem>()) found.push_back(p);
+        return found;
+    };
+    auto deliverTen = [this] {
+        for (int i = 0; i < 10; ++i) chest().AddObjectDataInChest(MergeFamily::FragNeutral, 0, false);
+        chest()._SpawnSpinnersOnGrid();
+    };
+    deliverTen();
+    Seconds(0.55f);  // the first object is in the air
+    Zolva::MergeGridObject& flying = *At(0, 0);
+    const std::vector<engine::ParticleSystem*> trails = effects("ChestTrail");
+    ASSERT_EQ(trails.size(), 1u);
+    EXPECT_TRUE(trails[0]->isEmitting());
+    EXPECT_LT(glm::distance(trails[0]->transform().position(), flying.transform().position()), 1e-4f);
+    Seconds(0.8f);  // landed at 0.80 s; the trail stops at 1.30 s
+    EXPECT_FALSE(trails[0]->isEmitting());
+    while (chest().IsBusy()) Frames(1);
+    EXPECT_EQ(effects("ChestTrail").size(), Zolva::MergeChestSpinner::kEffectPool);
+    EXPECT_EQ(effects("ChestLanding").size(), Zolva::MergeChestSpinner::kEffectPool);
+
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 2; ++y) grid().GetSlot(x, y, true)->UnsetGridObject(true);
+    Frames(1);
+    const size_t before = engine.scene.roots().size();
+    deliverTen();
+    while (chest().IsBusy()) Frames(1);
+    EXPECT_EQ(engine.scene.roots().size(), before);
+    EXPECT_EQ(Objects().size(), 11u);
 }
 
 // Arrivals are told by each spinner's end-of-flight event (the defeat flight lasts 2 s); the
