@@ -74,20 +74,27 @@ void AdsManager::_InitAds() {
     _InitRewarded();
 }
 
+// Clicks count for analytics; every paid impression joins the session's list of its format and
+// the revenue accumulator.
+void AdsManager::_WireClicksAndRevenue(AdFormatEvents& e, void (AnalyticsManager::*click)(),
+                                       std::vector<AnalyticsManager::AdData> AnalyticsManager::SessionData::*list) {
+    e.OnAdClickedEvent.AddListener(*this, [this, click](const std::string&, const AdInfo&) {
+        if (AnalyticsManager* a = _Analytics()) (a->*click)();
+    });
+    e.OnAdRevenuePaidEvent.AddListener(*this, [this, list](const std::string& unit, const AdInfo& info) {
+        if (AnalyticsManager* a = _Analytics()) (a->GetSession().*list).push_back(OnAdRevenuePaidEvent(unit, info));
+        OnAdRevenuePaidEventRazivid(unit, info);
+    });
+}
+
 void AdsManager::_InitBanner() {
     if (GetBannerKey().empty()) return;
     _isEnableBanner = true;
     sdk->CreateBanner(GetBannerKey(), BannerPosition::BottomCenter, BANNER_PLACEMENT);
     AdFormatEvents& e = sdk->Banner;
-    e.OnAdClickedEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
-        if (AnalyticsManager* a = _Analytics()) a->BannerClick();
-    });
+    _WireClicksAndRevenue(e, &AnalyticsManager::BannerClick, &AnalyticsManager::SessionData::ads_banner);
     e.OnAdLoadedEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
         if (AnalyticsManager* a = _Analytics()) a->BannerShow();
-    });
-    e.OnAdRevenuePaidEvent.AddListener(*this, [this](const std::string& unit, const AdInfo& info) {
-        if (AnalyticsManager* a = _Analytics()) a->GetSession().ads_banner.push_back(OnAdRevenuePaidEvent(unit, info));
-        OnAdRevenuePaidEventRazivid(unit, info);
     });
     if (IsInit() && ZOLVAMANAGER->config().BannerDisplayOnInit) HideBanner(false);
 }
@@ -97,6 +104,7 @@ void AdsManager::_InitInterstitial() {
     _isEnableInterstitial = true;
     _delayInterstitial = GetInterstitialDelay();
     AdFormatEvents& e = sdk->Interstitial;
+    _WireClicksAndRevenue(e, &AnalyticsManager::InterstitialClick, &AnalyticsManager::SessionData::ads_interstitial);
     e.OnAdLoadFailedEvent.AddListener(*this, [this](const std::string&, const AdError&) {
         _RetryLater(&AdsManager::LoadInterstitial);
     });
@@ -110,19 +118,11 @@ void AdsManager::_InitInterstitial() {
         if (AnalyticsManager* a = _Analytics()) a->InterstitialShow();
         if (IsInit() && ZOLVAMANAGER->dataManager) ZOLVAMANAGER->dataManager->IncrementInterstitialsNb();
     });
-    e.OnAdClickedEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
-        if (AnalyticsManager* a = _Analytics()) a->InterstitialClick();
-    });
     e.OnAdHiddenEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
         _interstitialVisible = false;
         _FullScreenDown();
         LoadInterstitial();
         _FinishInterstitial();
-    });
-    e.OnAdRevenuePaidEvent.AddListener(*this, [this](const std::string& unit, const AdInfo& info) {
-        if (AnalyticsManager* a = _Analytics())
-            a->GetSession().ads_interstitial.push_back(OnAdRevenuePaidEvent(unit, info));
-        OnAdRevenuePaidEventRazivid(unit, info);
     });
     LoadInterstitial();
 }
@@ -131,6 +131,7 @@ void AdsManager::_InitRewarded() {
     if (GetRewardedKey().empty()) return;
     _isEnableRewarded = true;
     AdFormatEvents& e = sdk->Rewarded;
+    _WireClicksAndRevenue(e, &AnalyticsManager::RewardedClick, &AnalyticsManager::SessionData::ads_rewarded);
     sdk->OnAdReceivedRewardEvent.AddListener(*this, [this](const std::string&, const AdInfo&) { _finishRewarded = true; });
     e.OnAdLoadFailedEvent.AddListener(*this, [this](const std::string&, const AdError&) {
         _RetryLater(&AdsManager::LoadRewardedAd);
@@ -145,18 +146,11 @@ void AdsManager::_InitRewarded() {
         if (AnalyticsManager* a = _Analytics()) a->RewardedShow();
         if (IsInit() && ZOLVAMANAGER->dataManager) ZOLVAMANAGER->dataManager->IncrementRewardedsNb();
     });
-    e.OnAdClickedEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
-        if (AnalyticsManager* a = _Analytics()) a->RewardedClick();
-    });
     e.OnAdHiddenEvent.AddListener(*this, [this](const std::string&, const AdInfo&) {
         _rewardedVisible = false;
         _FullScreenDown();
         LoadRewardedAd();
         _FinishRewarded(_finishRewarded);
-    });
-    e.OnAdRevenuePaidEvent.AddListener(*this, [this](const std::string& unit, const AdInfo& info) {
-        if (AnalyticsManager* a = _Analytics()) a->GetSession().ads_rewarded.push_back(OnAdRevenuePaidEvent(unit, info));
-        OnAdRevenuePaidEventRazivid(unit, info);
     });
     LoadRewardedAd();
 }

@@ -96,6 +96,8 @@ protected:
 private:
     void OnSdkInitializedEvent(const SdkConfiguration& configuration);
     void _InitAds();
+    void _WireClicksAndRevenue(AdFormatEvents& e, void (AnalyticsManager::*click)(),
+                               std::vector<AnalyticsManager::AdData> AnalyticsManager::SessionData::*list);
     void _InitBanner();
     void _InitInterstitial();
     void _InitRewarded();

@@ -4,6 +4,8 @@
 // accumulator.
 #include <gmock/gmock.h>
 
+#include "engine/ui/Button.h"
+#include "services/RateManager.h"
 #include "services/ServicesFixture.h"
 
 namespace services_test {
@@ -223,6 +225,30 @@ TEST_F(AdsFlowTest, TheSdkHearsThePersonalisedAdsConsentOnlyOnceAnswered) {
         EXPECT_EQ(network->hasUserConsent(), c.consent);
         Close(*ZolvaManager::instance);
     }
+}
+
+TEST_F(AdsFlowTest, TheRatingPromptHoldsInterstitialsBackAndIsOfferedOnce) {
+    config.RateBoxShow = true;
+    LaunchLoaded();
+    ArmInterstitials();
+    ZolvaManager& hub = *ZolvaManager::instance;
+    engine::GameObject& panel = Make("Prompt", &hub.gameObject());
+    engine::Button& later = Make("Later", &panel).AddComponent<engine::Button>();
+    panel.SetActive(false);
+    RateManager& rate = Make("RateManager", &hub.gameObject()).AddComponent<RateManager>();
+    rate.panel = &panel;
+    rate.bLater = &later;
+    hub.rateManager = &rate;
+    Frames(1);
+    rate.CheckShow(4);
+    EXPECT_FALSE(rate.IsShow());
+    rate.CheckShow(rate.showAtLevelPlayed);
+    ASSERT_TRUE(rate.IsShow());
+    EXPECT_FALSE(Ads().IsInterstitial(false));
+    later.onClick.Invoke();
+    EXPECT_FALSE(rate.IsShow());
+    EXPECT_TRUE(Ads().IsInterstitial(false));
+    EXPECT_FALSE(rate.Show()) << "answered once, never again";
 }
 
 }  // namespace

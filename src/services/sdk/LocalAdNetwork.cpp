@@ -161,6 +161,7 @@ void LocalAdNetwork::_Show(Kind kind, const std::string& adUnitId) {
     _ready[adUnitId] = false;
     _showing = Showing{kind, info, false};
     _secondsLeft = kind == Kind::Rewarded ? rewardedSeconds : interstitialSeconds;
+    _shownSeconds = -2;
     _UpdateView();
     if (adView) adView->SetActive(true);
     _After(0.0, [this, kind, adUnitId, info] {
@@ -212,6 +213,10 @@ void LocalAdNetwork::_UpdateView() {
     if (!_showing) return;
     bool rewarded = _showing->kind == Kind::Rewarded;
     int seconds = static_cast<int>(std::ceil(std::max(_secondsLeft, 0.0f)));
+    // The texts change once a second: rebuilt only then.
+    int shown = _showing->rewarded ? -1 : seconds;
+    if (shown == _shownSeconds) return;
+    _shownSeconds = shown;
     if (tKind) tKind->SetText(Translate(rewarded ? "ADS_REWARDED_VIDEO" : "ADS_AD"));
     if (tCountdown) {
         if (rewarded)

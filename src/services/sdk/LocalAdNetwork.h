@@ -121,6 +121,7 @@ private:
     std::string _bannerUnit, _bannerPlacement;
     std::optional<Showing> _showing;
     float _secondsLeft = 0.0f;
+    int _shownSeconds = -2;  // the countdown the view shows (-1: reward earned)
     int _loadRequests = 0;
     int _creative = 0;
     std::vector<Pending> _pending;
