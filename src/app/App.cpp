@@ -5,6 +5,7 @@
 #include <iostream>
 #include <filesystem>
 
+#include "app/Balance.h"
 #include "app/LevelRunner.h"
 #include "app/SceneLoader.h"
 #include "app/StateDump.h"
@@ -131,6 +132,17 @@ int Main(int argc, char** argv) {
     cli.add_option("--winrate", options.winrate,
                    "play levels 1..--levels (default 10) with N seeds, print win rates")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--balance", options.balance,
+                   "play the whole loop from a fresh game over levels 1..--levels (default 30) with N seeds "
+                   "in parallel processes; print the curve per level")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--balance-seed", options.balanceSeed, "one seed of --balance (the worker process)")
+        ->group("");
+    cli.add_option("--jobs", options.jobs, "--balance: processes at once (default: the cores)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--csv", options.csv, "--balance: write the curve per level as CSV to FILE");
+    cli.add_flag("--balance-check", options.balanceCheck,
+                 "--balance: fail when level 1 is won first try below 90% or a level is never won");
     cli.add_flag("--realtime", options.realtime, "headless frames keep pace with the clock (sound recordings)");
     cli.add_option("--api", options.api, "send analytics to the games API at this base address (development)");
     cli.add_flag("--api-dev", options.apiDev, "send analytics to the local API server (spinforge-api, port 3000)");
@@ -148,6 +160,8 @@ int Main(int argc, char** argv) {
     }
     options.contentDir = FindContentRoot(options.contentDir, argc > 0 ? argv[0] : "");
     if (options.winrate > 0) return RunWinRate(options, std::cout);
+    if (options.balanceSeed >= 0) return RunBalanceSeed(options, std::cout);
+    if (options.balance > 0) return RunBalance(options, argc > 0 ? argv[0] : "", std::cout);
     return Run(options);
 }
 
@@ -161,6 +175,14 @@ std::string FindContentRoot(const std::string& given, const char* argv0) {
         if (dir == dir.root_path()) break;
     }
     return "content";
+}
+
+void UseDataFolder(engine::Engine& engine, const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
+    engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
+    engine.platform.SetDataFolder(dataDir);
 }
 
 int Run(const Options& options) {
@@ -179,13 +201,7 @@ int Run(const Options& options) {
     // The bot plays a fresh game in memory unless told where: it leaves the saved progress alone.
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && !options.autoplay) dataDir = engine::SqlitePreferenceStore::DefaultDataDir();
-    if (!dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
-        engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
-        engine.platform.SetDataFolder(dataDir);
-    }
+    if (!dataDir.empty()) UseDataFolder(engine, dataDir);
     if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
         if (options.autoplay || !options.dumpState.empty())
             engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");

@@ -27,6 +27,11 @@ struct Options {
     std::string scene = "Main";  // content/scenes/<scene>.json
     std::string dumpState;   // JSON of the game state, written at exit
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
+    int balance = 0;         // > 0: play the whole loop with this many seeds, print the curve per level
+    long balanceSeed = -1;   // >= 0: the worker of one seed of --balance
+    int jobs = 0;            // --balance: processes at once (0: the cores)
+    std::string csv;         // --balance: the curve per level as CSV
+    bool balanceCheck = false;  // --balance: exit 1 when the guard's limits are broken
     bool realtime = false;   // headless frames keep pace with the clock (recording the sound)
     std::string api;         // base address of the games API (development), e.g. http://127.0.0.1:3000/v
     bool apiDev = false;     // use the development base, the local API server on port 3000
@@ -41,6 +46,9 @@ std::string FindContentRoot(const std::string& given, const char* argv0);
 
 // The window's back key: presses the in-game back button while the fight's menu shows it.
 void PressInGameBack();
+
+// Saves progress in `dataDir` (created when missing) instead of memory.
+void UseDataFolder(engine::Engine& engine, const std::string& dataDir);
 
 // Exit codes: 0 ok, 1 failure, 2 bad command line.
 int Main(int argc, char** argv);

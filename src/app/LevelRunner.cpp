@@ -18,9 +18,11 @@
 #include "data/DataManager.h"
 #include "engine/app/Engine.h"
 #include "framework/GameManager.h"
+#include "framework/Player.h"
 #include "merge/MergeChestSpinner.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
+#include "spinner/SStats.h"
 #include "spinner/Spinner.h"
 #include "util/ZolvaEnumExtensions.h"
 
@@ -57,6 +59,15 @@ void ReadGarage(LevelResult& result) {
     result.merges = merge && merge->mergeGrid() ? merge->mergeGrid()->mergeCount() : 0;
     Zolva::MergeChestSpinner* chest = ZolvaBehaviour::GAME != nullptr ? ZolvaBehaviour::GAME->mergeChest.Get() : nullptr;
     result.delivered = chest ? chest->deliveredCount() : 0;
+}
+
+// The player's spinner as it fought: the garage equipped the best merged spinner on it.
+void RecordPlayer(LevelResult& result) {
+    Zolva::Player* player = ZolvaBehaviour::PLAYER.Get();
+    Zolva::Spinner* spinner = player ? player->spinner.Get() : nullptr;
+    if (!spinner || spinner->sStats == nullptr) return;
+    result.attack = spinner->sStats->attack;
+    result.defense = spinner->sStats->defense;
 }
 
 }  // namespace
@@ -205,6 +216,7 @@ void LevelRunner::_Finish(LevelResult::Outcome outcome) {
     _current.outcome = outcome;
     _current.gameSeconds = _engine.time.time - _levelStart;
     CountEnemies(_current);
+    RecordPlayer(_current);
     _results.push_back(_current);
     if (_lines) *_lines << FormatLine(_current) << std::endl;
 }

@@ -38,6 +38,8 @@ struct LevelResult {
     int bestTier = -1;  // -1: no best spinner
     int delivered = 0;
     int merges = 0;
+    // The player's spinner in the fight (the best merged one): the totals of its parts.
+    float attack = 0.0f, defense = 0.0f;
 };
 
 const char* ToString(LevelResult::Outcome outcome);
