@@ -1,10 +1,13 @@
 // The toolkit in the game's real scene: the home cog opens the settings panel, whose switches
 // store the player's choices with their tints and survive a restart; the language button
-// rewrites the screen; the consent screen's three steps; the offline overlay.
+// rewrites the screen; the consent screen's three steps; the music paused under a rewarded video;
+// the offline overlay.
 #include <gmock/gmock.h>
 
 #include <filesystem>
 
+#include "data/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -162,6 +165,30 @@ TEST_F(ToolkitSceneTest, TheDataPrivacyButtonAsksAgainAndTheBannerComesBack) {
     consent().Accept();
     EXPECT_TRUE(network->bannerShown());
     EXPECT_TRUE(network->hasUserConsent());
+}
+
+// The whole hand-off to the sound service in the real scene: the home music pauses while a
+// rewarded video is up and comes back when the player closes it, with the reward paid.
+TEST_F(ToolkitSceneTest, ARewardedVideoPausesTheMusicAndPaysWhenWatchedToTheEnd) {
+    Load();
+    Frames(120);  // the network has started and loaded its first video
+    auto* network = dynamic_cast<LocalAdNetwork*>(hub().adsManager->sdk.Get());
+    ASSERT_NE(network, nullptr);
+    engine::AudioSource* music = hub().soundManager->musicSource();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(music->isPlaying()) << "the home music";
+    std::vector<bool> paid;
+    ASSERT_TRUE(hub().adsManager->ShowRewarded([&](bool watched) { paid.push_back(watched); }));
+    Frames(1);
+    EXPECT_TRUE(music->isPaused());
+    EXPECT_EQ(engine.time.timeScale, 0.0f);
+    Frames(static_cast<int>(network->rewardedSeconds * 60.0f) + 2);
+    EXPECT_TRUE(music->isPaused()) << "still paused at the end of the video";
+    Click(network->bClose.Get());
+    EXPECT_THAT(paid, testing::ElementsAre(true));
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(music->isPaused());
+    EXPECT_EQ(engine.time.timeScale, 1.0f);
 }
 
 TEST_F(ToolkitSceneTest, TheOfflineOverlayShowsWithoutNetworkWhileAdsAreOn) {
