@@ -123,7 +123,8 @@ TEST_F(RequestsTest, AnApiThatIsDownSlowOrGarbledKeepsTheSessionForLater) {
         EXPECT_EQ(Requests().keptCount(), 0) << "sent again once the API answers";
         Close(hub);
     }
-    EXPECT_EQ(server.sessions().size(), 3u);
+    server.Stop();  // the slow case's first post lands late, after its retry
+    EXPECT_EQ(server.sessions().size(), 3u) << "each session stored once";
 }
 
 TEST_F(RequestsTest, RefusingAnalyticsLaterDropsWhatWaitsAndADamagedOutboxIsEmptied) {

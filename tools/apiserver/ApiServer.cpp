@@ -42,7 +42,22 @@ std::string QueryOf(const httplib::Request& request) {
     return query;
 }
 
+// The key of a posted session; null when it has none.
+json SessionKey(const json& posted) {
+    auto session = posted.find("session");
+    if (session == posted.end() || !session->is_object()) return nullptr;
+    return session->value("key", json());
+}
+
 }  // namespace
+
+bool ApiServer::_IsStored(const json& posted) const {
+    json key = SessionKey(posted);
+    if (key.is_null()) return false;
+    for (const json& stored : _sessions)
+        if (SessionKey(stored) == key) return true;
+    return false;
+}
 
 void ApiServer::_Routes() {
     _server->Post(SESSION_PATH, [this](const httplib::Request& request, httplib::Response& response) {
@@ -71,6 +86,12 @@ void ApiServer::_Routes() {
         size_t stored = 0;
         {
             std::lock_guard<std::mutex> lock(_mutex);
+            // A retry of a post whose answer was lost (a timeout) is taken but not stored twice.
+            if (_IsStored(session)) {
+                response.set_content(json{{"ok", true}, {"stored", _sessions.size()}, {"again", true}}.dump(),
+                                     "application/json");
+                return;
+            }
             _sessions.push_back(session);
             _queries.push_back(QueryOf(request));
             stored = _sessions.size();

@@ -1,7 +1,8 @@
 // The publisher games API as a small local server for development and tests: it listens on
 // 127.0.0.1, takes the analytics sessions the game posts (API version 6), keeps them in memory
-// and, when given a file, appends each as one JSON line. For tests it can also answer slowly,
-// with an error status or with a body that is not JSON.
+// and, when given a file, appends each as one JSON line; a session posted again (same key) is
+// stored once. For tests it can also answer slowly, with an error status or with a body that is
+// not JSON.
 #pragma once
 
 #include <atomic>
@@ -54,6 +55,8 @@ public:
 
 private:
     void _Routes();
+    // Whether a session with the posted session's key is stored already (under _mutex).
+    bool _IsStored(const nlohmann::json& posted) const;
 
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
