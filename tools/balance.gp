@@ -10,12 +10,14 @@ set xtics 1, 2
 set multiplot layout 3,2 title "Difficulty curve of the whole loop (".title.")"
 
 set title "first-try win rate"
+set key bottom right
 set ylabel "%"
 set yrange [0:105]
 plot csv every ::1 using 1:($3*100) with linespoints lw 2 pt 7 title "won on the first try", \
      40 with lines dt 2 lc rgb "red" title "40%"
 
 set title "tries until won"
+set key top left
 set ylabel "tries"
 set yrange [0:*]
 plot csv every ::1 using 1:4 with linespoints lw 2 pt 7 title "mean", \
@@ -41,6 +43,7 @@ plot csv every ::1 using 1:10 with linespoints lw 2 pt 7 title "best tier (mean)
      csv every ::1 using 1:12 axes x1y2 with linespoints lw 2 pt 5 title "power (mean, right)"
 
 set title "garage before the level's fights"
+set key bottom right
 set ylabel "objects"
 unset y2label
 unset y2tics
