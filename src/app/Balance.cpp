@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,13 +90,16 @@ bool BalanceParent::_Start(Worker& worker) {
                           std::to_string(worker.seed) + " --levels " + std::to_string(_levels) + " --data-dir " +
                           Quoted(worker.dataDir.string()) + " --log-level error";
     worker.pipe = popen(command.c_str(), "r");
-    if (!worker.pipe) std::cerr << "balance: cannot start the worker of seed " << worker.seed << "\n";
-    return worker.pipe != nullptr;
+    if (worker.pipe) return true;
+    std::cerr << "balance: cannot start the worker of seed " << worker.seed << "\n";
+    std::filesystem::remove_all(worker.dataDir, ec);
+    return false;
 }
 
 bool BalanceParent::_Read(Worker& worker) {
     char buffer[4096];
     ssize_t n = read(fileno(worker.pipe), buffer, sizeof(buffer));
+    if (n < 0 && errno == EINTR) return true;
     if (n <= 0) return false;
     worker.pending.append(buffer, static_cast<size_t>(n));
     for (size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
@@ -158,12 +162,16 @@ bool BalanceParent::Run() {
         while (next < _options.balance && static_cast<int>(_running.size()) < jobs) {
             Worker worker;
             worker.seed = static_cast<int>(_options.seed) + next++;
-            if (!_Start(worker)) return false;
-            _running.push_back(std::move(worker));
+            if (_Start(worker)) {
+                _running.push_back(std::move(worker));
+            } else {
+                ok = false;
+                next = _options.balance;  // the workers already running still finish
+            }
         }
         fds.clear();
         for (const Worker& w : _running) fds.push_back({fileno(w.pipe), POLLIN, 0});
-        if (poll(fds.data(), fds.size(), 1000) < 0) return false;
+        if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) return false;
         for (size_t i = _running.size(); i-- > 0;) {
             if (fds[i].revents == 0 || _Read(_running[i])) continue;
             ok = _Finish(_running[i]) && ok;
