@@ -149,7 +149,9 @@ void BalanceParent::_ShowProgress(bool last) {
                       elapsed, elapsed * (total - played) / played);
     else
         std::snprintf(line, sizeof(line), "balance: %d/%d levels played, %.0f s", played, total, elapsed);
-    std::cerr << (_terminal ? "\r" : "") << line << (_terminal && !last ? "\033[K" : "\n") << std::flush;
+    // On a terminal the line is rewritten in place (and cleared past its end); elsewhere one line each time.
+    std::cerr << (_terminal ? "\r" : "") << line << (_terminal ? "\033[K" : "") << (_terminal && !last ? "" : "\n")
+              << std::flush;
 }
 
 bool BalanceParent::Run() {
