@@ -1,7 +1,10 @@
 #include "custom/CustomManager.h"
 
+#include <algorithm>
+
 #include "combat/Cam.h"
 #include "custom/GarageManager.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/Game.h"
 #include "framework/GameManager.h"
 #include "framework/MenuHome.h"
@@ -16,7 +19,19 @@ namespace {
 constexpr SpinnerPartType kAllTypes[] = {SpinnerPartType::None, SpinnerPartType::Core, SpinnerPartType::Body,
                                          SpinnerPartType::Tip};
 
+// A spinner far smaller or larger than the framed one still gets a usable view.
+constexpr float kMinFitScale = 0.5f;
+constexpr float kMaxFitScale = 4.0f;
+
+size_t IndexOf(SpinnerPartType type) {
+    return static_cast<size_t>(static_cast<int>(type) + 1);
+}
+
 }  // namespace
+
+void CustomManager::Reflect(engine::Reflector& r) {
+    r("framedSize", framedSize);
+}
 
 GameManager* CustomManager::gameManager() const {
     return GAME != nullptr ? GAME->gManager.Get() : nullptr;
@@ -34,10 +49,12 @@ MergeDemoScript* CustomManager::mergeManager() const {
 
 void CustomManager::Start() {
     if (CAM == nullptr) return;
-    for (engine::Ref<engine::VirtualCamera>* cam :
-         {&CAM->virtualCam_Custom, &CAM->virtualCam_Custom_Core, &CAM->virtualCam_Custom_Body,
-          &CAM->virtualCam_Custom_Tip})
-        if (*cam != nullptr && (*cam)->follow == nullptr) (*cam)->follow = &transform();
+    for (SpinnerPartType type : kAllTypes) {
+        engine::VirtualCamera* cam = _GetCam(type);
+        if (!cam) continue;
+        if (cam->follow == nullptr) cam->follow = &transform();
+        _framings[IndexOf(type)] = {cam->followOffset, cam->lookAtOffset, true};
+    }
 }
 
 void CustomManager::OnCustomStart() {
@@ -93,6 +110,7 @@ void CustomManager::_UpdateAllCamLookAt() {
     MergeDemoScript* merge = mergeManager();
     Spinner* best = merge ? merge->bestSpinner() : nullptr;
     if (!best) return;
+    _FitCamerasTo(best->transform());
     if (engine::VirtualCamera* cam = _GetCam(SpinnerPartType::None)) cam->lookAt = &best->transform();
     _SetupCamLookAt(SpinnerPartType::Core);
     _SetupCamLookAt(SpinnerPartType::Body);
@@ -112,6 +130,47 @@ void CustomManager::_SetupCamLookAt(SpinnerPartType partType) {
     // The part's folder stands where the part does and outlives it: equipping replaces the part.
     engine::Ref<engine::Transform> folder = best->_GetPartFolderTransform(partType);
     cam->lookAt = folder != nullptr ? folder.Get() : &part->transform();
+}
+
+// The authored offsets frame a spinner of framedSize; the best spinner grows with its tier, so
+// every offset scales with it and the same view (angle, place on screen) shows it whole.
+void CustomManager::_FitCamerasTo(const engine::Transform& spinner) {
+    const std::optional<Cylinder> cylinder = MeshCylinder(spinner);
+    const float size = cylinder ? cylinder->size() : 0.0f;
+    if (size <= 0.0f || framedSize <= 0.0f) return;
+    const float scale = std::clamp(size / framedSize, kMinFitScale, kMaxFitScale);
+    for (SpinnerPartType type : kAllTypes) {
+        const Framing& framing = _framings[IndexOf(type)];
+        engine::VirtualCamera* cam = framing.known ? _GetCam(type) : nullptr;
+        if (!cam) continue;
+        cam->followOffset = framing.followOffset * scale;
+        cam->lookAtOffset = framing.lookAtOffset * scale;
+    }
+}
+
+float CustomManager::Cylinder::size() const {
+    return std::max(2.0f * radius, top - bottom);
+}
+
+std::optional<CustomManager::Cylinder> CustomManager::MeshCylinder(const engine::Transform& root) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.gameObject().GetComponentsInChildren(renderers);
+    const glm::vec3 axis = root.position();
+    std::optional<Cylinder> cylinder;
+    for (engine::MeshRenderer* renderer : renderers) {
+        const std::shared_ptr<const engine::Mesh>& mesh = renderer->mesh();
+        if (!mesh || !renderer->enabled()) continue;
+        const glm::mat4& model = renderer->transform().localToWorldMatrix();
+        for (const glm::vec3& position : mesh->positions) {
+            const glm::vec3 world = glm::vec3(model * glm::vec4(position, 1.0f));
+            const float radius = glm::length(glm::vec2(world.x - axis.x, world.z - axis.z));
+            if (!cylinder) cylinder = Cylinder{radius, world.y, world.y};
+            cylinder->radius = std::max(cylinder->radius, radius);
+            cylinder->bottom = std::min(cylinder->bottom, world.y);
+            cylinder->top = std::max(cylinder->top, world.y);
+        }
+    }
+    return cylinder;
 }
 
 }  // namespace Zolva

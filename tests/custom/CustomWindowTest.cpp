@@ -7,8 +7,11 @@
 #include "combat/Cam.h"
 #include "custom/CustomSceneFixture.h"
 #include "custom/UIBestSpinnerStats.h"
+#include "engine/camerarig/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "merge/MergeGrid.h"
 #include "services/I18nManager.h"
 #include "services/ZolvaManager.h"
 
@@ -115,6 +118,65 @@ TEST_F(CustomWindowTest, TheBrowserFollowsItsInventory) {
     EXPECT_TRUE(engine.log.Contains("Data empty or invalid"));
     EXPECT_EQ(playerSpinner().partCore->GetPower(), Power::EmptyCore);
 }
+
+// A small best spinner and the biggest one (by tier): each close-up shows it whole on screen
+// between the detail panel and the part slots, and the tip close-up sees the tip under the body.
+class CloseUpTest : public CustomWindowTest, public testing::WithParamInterface<int> {
+protected:
+    using Cylinder = Zolva::CustomManager::Cylinder;
+
+    // The screen box of the spinner's upright cylinder, from points around its two rims.
+    engine::UiRect OnScreen(const Zolva::Spinner& spinner) const {
+        const Cylinder shape = *Zolva::CustomManager::MeshCylinder(spinner.transform());
+        const glm::vec3 axis = spinner.transform().position();
+        engine::UiRect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (int i = 0; i < 32; ++i) {
+            const float a = glm::radians(11.25f * static_cast<float>(i));
+            const glm::vec3 rim = axis + shape.radius * glm::vec3(std::cos(a), 0.0f, std::sin(a));
+            for (float y : {shape.bottom, shape.top}) {
+                const glm::vec2 p{cam().zolvaCamera->WorldToScreenPoint({rim.x, y, rim.z})};
+                box.min = glm::min(box.min, p);
+                box.max = glm::max(box.max, p);
+            }
+        }
+        return box;
+    }
+    const engine::UiRect& ScreenRectOf(const char* child) const {
+        return engine.ui.FindElement(std::string(kWindow) + "/" + child)->screenRect();
+    }
+};
+
+TEST_P(CloseUpTest, TheCloseUpsShowTheBestSpinnerWholeBetweenThePanels) {
+    StoreUnlocked(R"({"listElementsOwned":[-1,3]})");
+    Load();
+    merge().mergeGrid()->Add(Zolva::MergeFamily::SpinnerNeutral, GetParam(), 0, 0);
+    Frames(2);
+    OpenCustomisation();
+    Zolva::Spinner& best = *merge().bestSpinner();
+    ASSERT_EQ(best.tier, GetParam());
+    for (const char* part : {"CoreSlot", "TipSlot"}) {
+        SCOPED_TRACE(part);
+        Click(SlotPath(part));
+        Frames(60);  // the blend to the close-up ends
+        const float panelBottom = ScreenRectOf("SelectedPower").min.y;
+        const float slotsTop = ScreenRectOf("PartSlots").max.y;
+        const engine::UiRect shown = OnScreen(best);
+        EXPECT_GE(shown.min.x, 0.0f);
+        EXPECT_LE(shown.max.x, cam().zolvaCamera->ScreenSize().x);
+        EXPECT_GE(shown.min.y, slotsTop) << "behind the part slots";
+        EXPECT_LE(shown.max.y, panelBottom) << "behind the detail panel";
+        EXPECT_GT(shown.height(), (panelBottom - slotsTop) * 0.5f) << "too small to see";
+    }
+    // From the tip camera, the line of sight to the lowest point of the tip passes under the body.
+    const Cylinder tip = *Zolva::CustomManager::MeshCylinder(*best._bFolder);
+    const Cylinder body = *Zolva::CustomManager::MeshCylinder(*best._tFolder);
+    const glm::vec3 eye = cam().zolvaCamera->transform().position() - best.transform().position();
+    const float atRim =
+        tip.bottom + (eye.y - tip.bottom) * body.radius / glm::length(glm::vec2(eye.x, eye.z));
+    EXPECT_LT(atRim, body.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, CloseUpTest, testing::Values(0, 9));
 
 TEST_F(CustomWindowTest, TappingAnOwnedPowerFitsItSavesItAndARestartWearsIt) {
     Open();
