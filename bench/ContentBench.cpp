@@ -1,8 +1,10 @@
-// Content costs: building a spinner from its template, and loading every shipped asset.
+// Content costs: building a spinner from its template (target under 50 us), and loading every
+// shipped asset.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/app/Engine.h"
@@ -27,15 +29,18 @@ void BM_InstantiateSpinner(benchmark::State& state) {
         state.SkipWithError("no spinner template");
         return;
     }
+    // Only the instantiation is timed; the copy is destroyed before the next one, so every
+    // iteration builds into the same scene.
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         engine::GameObject* o = e.scene.Instantiate(*spinner);
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(o);
-        state.PauseTiming();
+        state.SetIterationTime(elapsed.count());
         if (o) e.scene.DestroyImmediate(*o);
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InstantiateSpinner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InstantiateSpinner)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Every asset under Resources through a fresh cache: templates, data assets, clips, images.
 void BM_LoadAllContent(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "spinner/FightSample.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,11 +41,16 @@ bool FightSample::Build(const Options& options) {
     _spinners[0]->isPlayer = true;
     _spinners[0]->OnReset();
     _spinners[0]->SetDisplayMode(true);
-    for (int i = 0; i < options.enemyCount; ++i) {
-        float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(options.enemyCount);
-        std::string path = options.enemyPrefix + std::to_string(i);
-        if (!_Spawn(path, std::sin(angle) * options.spawnRadius, std::cos(angle) * options.spawnRadius))
-            return false;
+    float spacing = std::max(options.spawnSpacing, 0.1f);
+    int placed = 0;
+    for (float radius = options.spawnRadius; placed < options.enemyCount; radius += spacing) {
+        int fits = std::max(1, static_cast<int>(6.2831853f * radius / spacing));
+        int onCircle = std::min(fits, options.enemyCount - placed);
+        for (int k = 0; k < onCircle; ++k, ++placed) {
+            float angle = 6.2831853f * static_cast<float>(k) / static_cast<float>(onCircle);
+            std::string path = options.enemyPrefix + std::to_string(placed % std::max(1, options.enemyTiers));
+            if (!_Spawn(path, std::sin(angle) * radius, std::cos(angle) * radius)) return false;
+        }
     }
     return true;
 }

@@ -25,7 +25,11 @@ public:
         std::string player = "Spinners/SpinnerNeutral_T0";
         std::string enemyPrefix = "Spinners/Enemies/SpinnerEnemy_T";  // + tier
         int enemyCount = 4;
+        int enemyTiers = 4;        // enemy i has tier i % enemyTiers
         float spawnRadius = 4.0f;  // enemies stand on this circle; the player at the centre
+        // Enemies that do not fit on a circle at this spacing go on the next circle, this much
+        // further out.
+        float spawnSpacing = 1.5f;
     };
 
     // The engine must have the game's types registered and its content root set (see
