@@ -39,25 +39,29 @@ std::vector<glm::vec3> SurfacePoints(int count) {
     return points;
 }
 
-// One ground ray as the arena casts it: 3 up, 5 long, straight down, terrain only.
+// One ground ray as the arena casts it: 3 up, 5 long, straight down, terrain only. Argument 0
+// takes Bullet's own way (broadphase, then the tree), 1 the engine's shortcuts. The points are
+// more than the world remembers rays for, so every ray is cast.
 void BM_GroundRaycast(benchmark::State& state) {
     engine::Engine e(Headless());
     e.log.SetStderrEnabled(false);
     MakeBowl(e);
+    e.physics.SetRayShortcuts(state.range(0) == 1);
     const int terrain = engine::LayerMask::GetMask(e.layers, {"Terrain"});
-    const std::vector<glm::vec3> points = SurfacePoints(256);
+    constexpr size_t kPoints = 8192;
+    const std::vector<glm::vec3> points = SurfacePoints(kPoints);
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
         engine::RaycastHit hit;
-        const glm::vec3& p = points[i++ & 255];
+        const glm::vec3& p = points[i++ & (kPoints - 1)];
         bool found = e.physics.Raycast(p + glm::vec3(0, 3, 0), {0, -1, 0}, 5, hit, terrain);
         hits += found;
         benchmark::DoNotOptimize(hit.point);
     }
     if (hits != static_cast<int>(state.iterations())) state.SkipWithError("a ground ray missed the bowl");
 }
-BENCHMARK(BM_GroundRaycast)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GroundRaycast)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 // One physics step: five spinner spheres with rigid bodies circling on the bowl, two of them
 // touching. Argument 1 turns off contacts between the spinners' layer and the terrain, which

@@ -10,7 +10,9 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
 
+#include "engine/physics/MeshTree.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TreeRays.h"
 
 namespace engine {
 
@@ -24,20 +26,26 @@ enum CollisionGroup : int {
 
 struct ColliderEntry {
     Ref<Collider> collider;
-    uint64_t serial = 0;  // registration order; orders pairs and reports
+    uint64_t serial = 0;   // registration order; orders pairs and reports
+    uint32_t version = 0;  // counts the changes of placement and shape since registration
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;  // primitives, or the scaled wrapper of a mesh
-    // Mesh colliders: the triangles (kept alive while Bullet reads them), their view, the tree.
+    // Mesh colliders: the collider's mesh and the tree of its triangles (shared, cached).
     std::shared_ptr<const Mesh> mesh;
-    std::unique_ptr<btTriangleIndexVertexArray> triangles;
-    std::unique_ptr<btBvhTriangleMeshShape> tree;
+    std::shared_ptr<MeshTree> tree;
     // What the Bullet shape was built from, to rebuild only on change.
     ColliderShape builtShape;
     glm::vec3 builtScale{1.0f};
     glm::mat4 matrix{0.0f};  // the transform's local-to-world at the last sync
     Ref<Rigidbody> rigidbody;
     bool hasBody = false;
-    int layer = 0;  // of the collider's object at the last sync
+    int layer = 0;       // of the collider's object at the last sync
+    int queryLayer = 0;  // the layer the entry is listed under in Impl::byLayer
+
+    // The unscaled tree that rays can go into directly; null for other shapes.
+    const MeshTree* DirectTree() const {
+        return tree && object.getCollisionShape() == &tree->shape() ? tree.get() : nullptr;
+    }
 };
 
 // Two colliders touching at the end of a step; `a` has the lower serial. Normals point into a.
@@ -93,6 +101,11 @@ struct PhysicsWorld::Impl {
     uint64_t nextSerial = 1;
     int count = 0;
     std::vector<int> fresh;  // slots enabled since the last sync
+    // Slots by the layer of their collider's object, for rays whose mask leaves one collider.
+    std::array<std::vector<int>, 32> byLayer;
+    bool layersChanged = false;  // an object's layer changed since byLayer was brought up to date
+    MeshTreeCache trees;
+    TreeRays treeRays;
 
     // Scratch and state of the contact pass; capacity is kept across steps.
     std::vector<TouchingPair> touching;
@@ -103,6 +116,12 @@ struct PhysicsWorld::Impl {
     std::vector<const ColliderEntry*> overlapFound;
 
     ColliderEntry* EntryOf(const Collider& collider) const;
+    // byLayer upkeep: list, unlist, and follow layer changes.
+    void List(int slot, int layer);
+    void Unlist(int slot, int layer);
+    void RefreshLayers();
+    // The one entry on the mask's layers, or null when there are none or several.
+    ColliderEntry* SoleEntry(int layerMask);
     // The entry of a pair's side, or null when that collider has left the world since.
     ColliderEntry* RegisteredEntry(const Ref<Collider>& collider, uint64_t serial) const;
 };

@@ -23,6 +23,16 @@ bool Accepts(const btBroadphaseProxy* proxy, int layerMask) {
     return c && LayerMask(layerMask).Contains(c->gameObject().layer());
 }
 
+// Bullet asks a ray's callback whether to test a collider just before it would test it: a mesh
+// collider is tested right there, through its tree's grid, and Bullet is told to skip it.
+bool TestedInTree(PhysicsWorld::Impl& world, const btBroadphaseProxy* proxy, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
+    const ColliderEntry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!e || !e->DirectTree()) return false;
+    world.treeRays.Cast(*e, from, to, result, nearestOnly);
+    return true;
+}
+
 template <class Callback>
 void PrepareRay(Callback& callback) {
     callback.m_collisionFilterGroup = kQueryGroup;
@@ -31,18 +41,31 @@ void PrepareRay(Callback& callback) {
     callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
 }
 
+// With `shortcuts` null, rays take Bullet's own way into mesh colliders.
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-    NearestRay(const btVector3& from, const btVector3& to, int mask) : ClosestRayResultCallback(from, to), layerMask(mask) {
+    NearestRay(const btVector3& from, const btVector3& to, int mask, PhysicsWorld::Impl* shortcut)
+        : ClosestRayResultCallback(from, to), layerMask(mask), shortcuts(shortcut) {
         PrepareRay(*this);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, layerMask); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Accepts(proxy, layerMask)) return false;
+        auto& self = const_cast<NearestRay&>(*this);
+        return !(shortcuts && TestedInTree(*shortcuts, proxy, m_rayFromWorld, m_rayToWorld, self, true));
+    }
     int layerMask;
+    PhysicsWorld::Impl* shortcuts;
 };
 
 // Keeps the nearest hit of each collider (a mesh reports every triangle the ray crosses).
 struct EveryRay : btCollisionWorld::RayResultCallback {
-    EveryRay(std::vector<RawHit>& out, int mask) : hits(out), layerMask(mask) { PrepareRay(*this); }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, layerMask); }
+    EveryRay(const btVector3& f, const btVector3& t, std::vector<RawHit>& out, int mask, PhysicsWorld::Impl* shortcut)
+        : from(f), to(t), hits(out), layerMask(mask), shortcuts(shortcut) {
+        PrepareRay(*this);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Accepts(proxy, layerMask)) return false;
+        return !(shortcuts && TestedInTree(*shortcuts, proxy, from, to, const_cast<EveryRay&>(*this), false));
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -54,8 +77,10 @@ struct EveryRay : btCollisionWorld::RayResultCallback {
             *it = {r.m_collisionObject, r.m_hitFraction, n};
         return m_closestHitFraction;
     }
+    btVector3 from, to;
     std::vector<RawHit>& hits;
     int layerMask;
+    PhysicsWorld::Impl* shortcuts;
 };
 
 struct SphereOverlaps : btCollisionWorld::ContactResultCallback {
@@ -123,8 +148,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!MakeRay(_log, "Raycast", direction, maxDistance, unit, length)) return false;
     _SyncFresh();
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
-    NearestRay callback(from, to, layerMask);
-    _impl->world.rayTest(from, to, callback);
+    NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
+    // When the mask leaves a single mesh collider, its tree is the only place to look.
+    const ColliderEntry* sole = _rayShortcuts ? _impl->SoleEntry(layerMask) : nullptr;
+    if (sole && sole->collider && sole->DirectTree()) {
+        if (TreeRays::BroadphaseReaches(*sole, from, to)) _impl->treeRays.Cast(*sole, from, to, callback, true);
+    } else {
+        _impl->world.rayTest(from, to, callback);
+    }
     const ColliderEntry* e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
     if (!e || !e->collider) return false;
     FillHit(*e, origin, unit, callback.m_closestHitFraction * length, callback.m_hitNormalWorld, hit);
@@ -141,7 +172,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
     std::vector<RawHit>& raw = _impl->rawHits;
     raw.clear();
-    EveryRay callback(raw, layerMask);
+    EveryRay callback(from, to, raw, layerMask, _rayShortcuts ? _impl.get() : nullptr);
     _impl->world.rayTest(from, to, callback);
     // Bullet reports in no particular order.
     std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });

@@ -64,24 +64,6 @@ std::unique_ptr<btCollisionShape> MakeBox(const glm::vec3& size, const glm::vec3
     return box;
 }
 
-// Bullet's view of the mesh's own vectors (no copy) and the tree over it.
-bool BuildTree(ColliderEntry& e, const std::shared_ptr<const Mesh>& mesh) {
-    btIndexedMesh part;
-    part.m_numTriangles = mesh->triangleCount();
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-    part.m_numVertices = mesh->vertexCount();
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->positions.data());
-    part.m_vertexStride = sizeof(glm::vec3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    e.triangles = std::make_unique<btTriangleIndexVertexArray>();
-    e.triangles->addIndexedMesh(part, PHY_INTEGER);
-    e.tree = std::make_unique<btBvhTriangleMeshShape>(e.triangles.get(), true, true);
-    e.mesh = mesh;
-    return true;
-}
-
 }  // namespace
 
 // ---- Impl -----------------------------------------------------------------------------------
@@ -113,6 +95,34 @@ ColliderEntry* PhysicsWorld::Impl::EntryOf(const Collider& collider) const {
     return slots[static_cast<size_t>(slot)].get();
 }
 
+void PhysicsWorld::Impl::List(int slot, int layer) { byLayer[static_cast<size_t>(layer)].push_back(slot); }
+
+void PhysicsWorld::Impl::Unlist(int slot, int layer) { std::erase(byLayer[static_cast<size_t>(layer)], slot); }
+
+void PhysicsWorld::Impl::RefreshLayers() {
+    if (!layersChanged) return;
+    layersChanged = false;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        ColliderEntry* e = slots[slot].get();
+        const Collider* c = e ? e->collider.Get() : nullptr;
+        if (!c || c->gameObject().layer() == e->queryLayer) continue;
+        Unlist(static_cast<int>(slot), e->queryLayer);
+        e->queryLayer = c->gameObject().layer();
+        List(static_cast<int>(slot), e->queryLayer);
+    }
+}
+
+ColliderEntry* PhysicsWorld::Impl::SoleEntry(int layerMask) {
+    RefreshLayers();
+    ColliderEntry* sole = nullptr;
+    for (size_t layer = 0; layer < byLayer.size(); ++layer) {
+        if (!((static_cast<uint32_t>(layerMask) >> layer) & 1u) || byLayer[layer].empty()) continue;
+        if (sole || byLayer[layer].size() > 1) return nullptr;
+        sole = slots[static_cast<size_t>(byLayer[layer].front())].get();
+    }
+    return sole;
+}
+
 ColliderEntry* PhysicsWorld::Impl::RegisteredEntry(const Ref<Collider>& collider, uint64_t serial) const {
     const Collider* c = collider.Get();
     ColliderEntry* e = c ? EntryOf(*c) : nullptr;
@@ -141,6 +151,8 @@ void PhysicsWorld::RegisterComponents(ComponentRegistry& registry) {
 }
 
 int PhysicsWorld::colliderCount() const { return _impl->count; }
+size_t PhysicsWorld::cachedTreeCount() const { return _impl->trees.size(); }
+void PhysicsWorld::NoteLayerChanged() { _impl->layersChanged = true; }
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA >= 32 || layerB < 0 || layerB >= 32) {
@@ -181,6 +193,9 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     collider._worldSlot = slot;
     _impl->fresh.push_back(slot);
+    ColliderEntry& added = *_impl->slots[static_cast<size_t>(slot)];
+    added.queryLayer = collider.gameObject().layer();
+    _impl->List(slot, added.queryLayer);
     ++_impl->count;
 }
 
@@ -193,6 +208,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     // Its pairs end without a report: the collider is gone, not separated.
     std::erase_if(_impl->previous, [serial](const TouchingPair& p) { return p.a == serial || p.b == serial; });
     _impl->world.removeCollisionObject(&e->object);
+    _impl->Unlist(slot, e->queryLayer);
     _impl->slots[static_cast<size_t>(slot)].reset();
     _impl->freeSlots.push_back(slot);
     --_impl->count;
@@ -244,6 +260,7 @@ bool PhysicsWorld::_Sync(ColliderEntry& e, bool adding) {
         e.layer = c->gameObject().layer();
     } else {
         _impl->world.updateSingleAabb(&e.object);
+        ++e.version;
     }
     return true;
 }
@@ -281,7 +298,8 @@ bool PhysicsWorld::_BuildShape(ColliderEntry& e, const Collider& c, const Collid
     return true;
 }
 
-// The tree is built once per mesh; a scale other than 1 wraps it instead of rebuilding it.
+// The tree comes from the cache (built once per set of triangles); a scale other than 1 wraps it
+// instead of rebuilding it.
 bool PhysicsWorld::_BuildMeshShape(ColliderEntry& e, const Collider& c, const glm::vec3& scale) {
     const auto* meshCollider = dynamic_cast<const MeshCollider*>(&c);
     const std::shared_ptr<const Mesh>& mesh = meshCollider ? meshCollider->mesh() : nullptr;
@@ -293,13 +311,14 @@ bool PhysicsWorld::_BuildMeshShape(ColliderEntry& e, const Collider& c, const gl
                        "); the collider stays out of the physics world.");
             return false;
         }
-        BuildTree(e, mesh);
+        e.tree = _impl->trees.Get(mesh);
+        e.mesh = mesh;
     }
     if (scale == glm::vec3(1.0f)) {
         e.shape.reset();
-        e.object.setCollisionShape(e.tree.get());
+        e.object.setCollisionShape(&e.tree->shape());
     } else {
-        e.shape = std::make_unique<btScaledBvhTriangleMeshShape>(e.tree.get(), ToBullet(scale));
+        e.shape = std::make_unique<btScaledBvhTriangleMeshShape>(&e.tree->shape(), ToBullet(scale));
         e.object.setCollisionShape(e.shape.get());
     }
     return true;

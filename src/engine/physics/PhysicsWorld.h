@@ -3,6 +3,7 @@
 // ray and overlap queries. Bullet stays behind this header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -36,6 +37,9 @@ class PhysicsWorld {
 public:
     // Longer rays, infinite ones included, are cut to this length (float precision of the hit).
     static constexpr float kMaxRayDistance = 1.0e5f;
+    // Collision trees of meshes no collider uses any more, kept for colliders with the same
+    // triangles (an arena built again at every level).
+    static constexpr size_t kUnusedTreesKept = 4;
 
     explicit PhysicsWorld(Log& log);
     ~PhysicsWorld();
@@ -63,6 +67,11 @@ public:
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Ref<Collider>>& colliders,
                       int layerMask = LayerMask::kEverything);
 
+    // On (the default), rays reach mesh colliders through their trees' grids and skip the
+    // broadphase when the mask leaves one mesh collider; off, they take Bullet's own way. The hits
+    // are the same either way (tests and benchmarks compare the two).
+    void SetRayShortcuts(bool on) { _rayShortcuts = on; }
+
     // Layers whose colliders never touch each other (contacts only; queries go by their masks).
     // Every pair of layers touches until told otherwise.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -74,6 +83,10 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkBodiesChanged() { _bodiesChanged = true; }
+    // Called by objects whose layer changes (rays read layers at the time they are cast).
+    void NoteLayerChanged();
+    // Collision trees kept, in use or not (tests).
+    size_t cachedTreeCount() const;
 
     struct Impl;
 
@@ -94,6 +107,7 @@ private:
     Log& _log;
     std::unique_ptr<Impl> _impl;
     bool _bodiesChanged = false;
+    bool _rayShortcuts = true;
 };
 
 }  // namespace engine

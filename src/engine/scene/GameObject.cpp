@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/app/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 
@@ -21,7 +22,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32) _layer = layer;
+    if (layer < 0 || layer >= 32 || layer == _layer) return;
+    _layer = layer;
+    engine().physics.NoteLayerChanged();
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {

@@ -1,0 +1,341 @@
+#include "engine/physics/MeshRayGrid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxCellsPerAxis = 512;
+// A ray whose footprint spans more cells than this walks the tree instead.
+constexpr int kMaxCellsPerRay = 64;
+// Bullet's triangle test accepts a point up to 1e-4 of the triangle's longest edge outside the
+// triangle; a triangle counts as near anything within twice that, plus room for rounding.
+constexpr float kEdgeReach = 2e-4f;
+constexpr float kRounding = 1e-5f;
+
+float Reach(float longestEdge, float farthestCoordinate) {
+    return kEdgeReach * longestEdge + kRounding * (1.0f + farthestCoordinate);
+}
+
+// Reads the corners of one triangle as the tree's own node callback does: scaled by the mesh
+// interface's scaling, corner 2 first. False for data that callback does not read as floats.
+bool ReadTriangle(btStridingMeshInterface& mesh, int part, int triangle, btVector3 corners[3]) {
+    const unsigned char* vertexBase;
+    const unsigned char* indexBase;
+    int vertexCount, stride, indexStride, faceCount;
+    PHY_ScalarType vertexType, indexType;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride,
+                                          faceCount, indexType, part);
+    bool ok = vertexType == PHY_FLOAT && triangle < faceCount;
+    const unsigned char* entry = indexBase + triangle * indexStride;
+    const btVector3& scaling = mesh.getScaling();
+    for (int j = 2; ok && j >= 0; --j) {
+        int index = indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(entry)[j])
+                  : indexType == PHY_SHORT   ? reinterpret_cast<const unsigned short*>(entry)[j]
+                                             : reinterpret_cast<const unsigned char*>(entry)[j];
+        ok = index >= 0 && index < vertexCount;
+        if (!ok) break;
+        const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+        corners[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+    return ok;
+}
+
+}  // namespace
+
+bool MeshRayGrid::Leaf::Near(float loU, float loV, float hiU, float hiV) const {
+    for (int e = 0; e < 3; ++e) {
+        // The rectangle's corner furthest into this edge's side.
+        float best = edgeU[e] * (edgeU[e] >= 0.0f ? hiU : loU) + edgeV[e] * (edgeV[e] >= 0.0f ? hiV : loV);
+        if (best < edgeLimit[e]) return false;
+    }
+    return true;
+}
+
+// Inward edge normals in the grid's plane, each limit pushed out by how far beyond that edge the
+// triangle test accepts a point (1e-4 of the triangle's height over the edge, doubled here) and by
+// rounding. A degenerate edge gets a zero normal, which rules nothing out.
+void MeshRayGrid::_SetEdges(Leaf& leaf) const {
+    const btVector3* c = leaf.corners;
+    float u[3], v[3], longest = 0.0f, farthest = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        u[k] = c[k][_axisU];
+        v[k] = c[k][_axisV];
+        longest = std::max(longest, c[k].distance(c[(k + 1) % 3]));
+        farthest = std::max({farthest, std::abs(u[k]), std::abs(v[k])});
+    }
+    float twiceArea = (c[1] - c[0]).cross(c[2] - c[0]).length();
+    float rounding = kRounding * (1.0f + farthest);
+    int w = 3 - _axisU - _axisV;
+    float wLo = std::min({c[0][w], c[1][w], c[2][w]}), wHi = std::max({c[0][w], c[1][w], c[2][w]});
+    float wPad = Reach(longest, farthest) + kRounding * (1.0f + std::max(std::abs(wLo), std::abs(wHi)));
+    leaf.upLo = wLo - wPad;
+    leaf.upHi = wHi + wPad;
+    leaf.upAbs = std::abs(leaf.upLo) + std::abs(leaf.upHi);
+    for (int e = 0; e < 3; ++e) {
+        int a = e, b = (e + 1) % 3, o = (e + 2) % 3;
+        float nu = v[a] - v[b], nv = u[b] - u[a];
+        if ((u[o] - u[a]) * nu + (v[o] - v[a]) * nv < 0.0f) {
+            nu = -nu;
+            nv = -nv;
+        }
+        float edge = c[a].distance(c[b]);
+        float beyond = kEdgeReach * (edge > 0.0f ? twiceArea / edge : longest);
+        leaf.edgeU[e] = nu;
+        leaf.edgeV[e] = nv;
+        leaf.edgeLimit[e] = nu * u[a] + nv * v[a] - (std::abs(nu) + std::abs(nv)) * (beyond + rounding);
+    }
+}
+
+bool MeshRayGrid::Build(btBvhTriangleMeshShape& shape) {
+    _leaves.clear();
+    btOptimizedBvh* bvh = shape.getOptimizedBvh();
+    btStridingMeshInterface* mesh = shape.getMeshInterface();
+    if (!bvh || !mesh || !bvh->isQuantized()) return false;
+    const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    if (nodes.size() == 0) return false;
+    // The walk runs over the root's subtree, which is the whole node array in use.
+    int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    if (count > nodes.size()) return false;
+    for (int i = 0; i < count; ++i) {
+        const btQuantizedBvhNode& node = nodes[i];
+        if (!node.isLeafNode()) continue;
+        Leaf leaf;
+        std::copy(node.m_quantizedAabbMin, node.m_quantizedAabbMin + 3, leaf.quantizedMin);
+        std::copy(node.m_quantizedAabbMax, node.m_quantizedAabbMax + 3, leaf.quantizedMax);
+        leaf.partId = node.getPartId();
+        leaf.triangleIndex = node.getTriangleIndex();
+        // As the walk makes them: unquantized, less the (zero) box-cast extents.
+        leaf.bounds[0] = bvh->unQuantize(node.m_quantizedAabbMin) - btVector3(0, 0, 0);
+        leaf.bounds[1] = bvh->unQuantize(node.m_quantizedAabbMax) - btVector3(0, 0, 0);
+        if (!ReadTriangle(*mesh, leaf.partId, leaf.triangleIndex, leaf.corners)) {
+            _leaves.clear();
+            return false;
+        }
+        _leaves.push_back(leaf);
+    }
+    _bvh = bvh;
+
+    // The grid lies across the mesh's thinnest axis, over its leaves' boxes and their reach.
+    btVector3 lo = _leaves[0].bounds[0], hi = _leaves[0].bounds[1];
+    for (const Leaf& l : _leaves) {
+        lo.setMin(l.bounds[0]);
+        hi.setMax(l.bounds[1]);
+    }
+    btVector3 extent = hi - lo;
+    int up = extent.minAxis();
+    _axisU = up == 0 ? 1 : 0;
+    _axisV = up == 2 ? 1 : 2;
+    for (Leaf& l : _leaves) _SetEdges(l);
+    // No leaf reaches further than this.
+    btVector3 farthest = lo.absolute();
+    farthest.setMax(hi.absolute());
+    float reach = Reach(extent.length(), farthest[farthest.maxAxis()]) * 2.0f;
+    float sizeU = extent[_axisU] + 2.0f * reach, sizeV = extent[_axisV] + 2.0f * reach;
+    _cellSize = std::max({std::sqrt(sizeU * sizeV / static_cast<float>(_leaves.size())) * 0.7f,
+                          sizeU / kMaxCellsPerAxis, sizeV / kMaxCellsPerAxis, reach, 1e-4f});
+    _originU = lo[_axisU] - reach;
+    _originV = lo[_axisV] - reach;
+    _cellsU = std::max(1, static_cast<int>(std::ceil(sizeU / _cellSize)));
+    _cellsV = std::max(1, static_cast<int>(std::ceil(sizeV / _cellSize)));
+
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(_cellsU) * static_cast<size_t>(_cellsV));
+    for (uint32_t i = 0; i < _leaves.size(); ++i) _AddToCells(i, cells);
+    _cellStart.assign(1, 0);
+    _cellLeaves.clear();
+    _cellBands.assign(cells.size(), {INFINITY, -INFINITY});  // an empty cell's band is empty
+    for (size_t c = 0; c < cells.size(); ++c) {
+        for (uint32_t leaf : cells[c]) {
+            _cellBands[c][0] = std::min(_cellBands[c][0], _leaves[leaf].upLo);
+            _cellBands[c][1] = std::max(_cellBands[c][1], _leaves[leaf].upHi);
+        }
+        _cellLeaves.insert(_cellLeaves.end(), cells[c].begin(), cells[c].end());
+        _cellStart.push_back(static_cast<uint32_t>(_cellLeaves.size()));
+    }
+    _seen.assign(_leaves.size(), 0);
+    return true;
+}
+
+// Lists the leaf in every cell its triangle comes within reach of; leaves arrive in node order,
+// so every cell's list is in node order.
+void MeshRayGrid::_AddToCells(uint32_t index, std::vector<std::vector<uint32_t>>& cells) const {
+    const Leaf& leaf = _leaves[index];
+    // The cells under the leaf's box (which holds the triangle), and one more all round for its
+    // reach; the test below decides.
+    auto cellOf = [this](float value, float origin, int count, int step) {
+        return std::clamp(static_cast<int>(std::floor((value - origin) / _cellSize)) + step, 0, count - 1);
+    };
+    int u0 = cellOf(leaf.bounds[0][_axisU], _originU, _cellsU, -1);
+    int u1 = cellOf(leaf.bounds[1][_axisU], _originU, _cellsU, 1);
+    int v0 = cellOf(leaf.bounds[0][_axisV], _originV, _cellsV, -1);
+    int v1 = cellOf(leaf.bounds[1][_axisV], _originV, _cellsV, 1);
+    for (int j = v0; j <= v1; ++j) {
+        for (int i = u0; i <= u1; ++i) {
+            float loU = _originU + static_cast<float>(i) * _cellSize;
+            float loV = _originV + static_cast<float>(j) * _cellSize;
+            // Queries widen their footprint by their rounding slack; the cell is widened to match.
+            float slack = kRounding * (2.0f + std::abs(loU) + std::abs(loV) + 2.0f * _cellSize);
+            if (leaf.Near(loU - slack, loV - slack, loU + _cellSize + slack, loV + _cellSize + slack))
+                cells[static_cast<size_t>(j) * static_cast<size_t>(_cellsU) + static_cast<size_t>(i)].push_back(index);
+        }
+    }
+}
+
+// The cells under the ray's footprint, widened for rounding: {u0, v0, u1, v1}, empty (u0 > u1)
+// when the footprint misses the grid. False when there are too many.
+bool MeshRayGrid::_CellRange(const btVector3& from, const btVector3& to, int range[4]) const {
+    const int axes[2] = {_axisU, _axisV};
+    const float origins[2] = {_originU, _originV};
+    const int cells[2] = {_cellsU, _cellsV};
+    for (int a = 0; a < 2; ++a) {
+        float p = from[axes[a]], q = to[axes[a]];
+        float slack = kRounding * (1.0f + std::max(std::abs(p), std::abs(q)));
+        float first = (std::min(p, q) - slack - origins[a]) / _cellSize;
+        float last = (std::max(p, q) + slack - origins[a]) / _cellSize;
+        if (!(last >= 0.0f && first < static_cast<float>(cells[a]))) {
+            range[0] = 1;  // outside the grid: no triangle is near
+            range[2] = 0;
+            return true;
+        }
+        // Ranges too wide for an int are too many cells anyway.
+        if (last - first > static_cast<float>(kMaxCellsPerRay)) return false;
+        range[a] = std::max(0, static_cast<int>(std::floor(first)));
+        range[a + 2] = std::min(cells[a] - 1, static_cast<int>(std::floor(last)));
+    }
+    return (range[2] - range[0] + 1) * (range[3] - range[1] + 1) <= kMaxCellsPerRay;
+}
+
+bool MeshRayGrid::_Reaches(const Leaf& leaf, const Query& q) const {
+    float lo = 0.0f, hi = 1.0f;
+    if (q.inverseDeltaW != 0.0f) {
+        float t0 = (leaf.upLo - q.fromW) * q.inverseDeltaW, t1 = (leaf.upHi - q.fromW) * q.inverseDeltaW;
+        // Widened for the rounding of t.
+        float pad = q.tPad + q.tPadPerW * leaf.upAbs;
+        lo = std::max(lo, std::min(t0, t1) - pad);
+        hi = std::min(hi, std::max(t0, t1) + pad);
+        if (!(lo <= hi)) return false;
+    }
+    float u0 = q.fromU + lo * q.deltaU, u1 = q.fromU + hi * q.deltaU;
+    float v0 = q.fromV + lo * q.deltaV, v1 = q.fromV + hi * q.deltaV;
+    return leaf.Near(std::min(u0, u1) - q.slack, std::min(v0, v1) - q.slack, std::max(u0, u1) + q.slack,
+                     std::max(v0, v1) + q.slack);
+}
+
+// Whether the ray passes over the cell at a height within the band of the cell's triangles: the
+// part of the ray whose footprint lies in the cell, and the part within the band, overlap.
+bool MeshRayGrid::_Crosses(int u, int v, const Query& q) const {
+    const std::array<float, 2>& band = _cellBands[static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u)];
+    if (!(band[0] <= band[1])) return false;
+    float lo = 0.0f, hi = 1.0f;
+    auto clip = [&](float a, float b, float from, float inverse) {
+        if (inverse == 0.0f) return;
+        float t0 = (a - from) * inverse, t1 = (b - from) * inverse;
+        float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(from)) * std::abs(inverse);
+        lo = std::max(lo, std::min(t0, t1) - pad);
+        hi = std::min(hi, std::max(t0, t1) + pad);
+    };
+    float loU = _originU + static_cast<float>(u) * _cellSize - q.slack;
+    float loV = _originV + static_cast<float>(v) * _cellSize - q.slack;
+    clip(loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU);
+    clip(loV, loV + _cellSize + 2.0f * q.slack, q.fromV, q.inverseDeltaV);
+    clip(band[0], band[1], q.fromW, q.inverseDeltaW);
+    return lo <= hi;
+}
+
+// The tests a leaf must pass before the triangle test, cheapest first: the walk's quantized box
+// test, and nearness (the triangle test would turn down a leaf that is not near, whether or not
+// the walk gets to it).
+bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
+    return testQuantizedAabbAgainstQuantizedAabb(q.quantizedMin, q.quantizedMax, leaf.quantizedMin,
+                                                 leaf.quantizedMax) &&
+           _Reaches(leaf, q);
+}
+
+// The walk's ray and box test, then the triangle test.
+void MeshRayGrid::_Process(btTriangleCallback& callback, const Leaf& leaf, const Query& q) const {
+    btScalar param = 1.0f;
+    if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
+    btVector3 triangle[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
+    callback.processTriangle(triangle, leaf.partId, leaf.triangleIndex);
+}
+
+bool MeshRayGrid::Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const {
+    if (_leaves.empty()) return false;
+    Query q;
+    int range[4];
+    if (!_CellRange(from, to, range)) return false;
+    if (range[0] > range[2]) return true;
+    int w = 3 - _axisU - _axisV;
+    q.fromU = from[_axisU];
+    q.fromV = from[_axisV];
+    q.fromW = from[w];
+    q.deltaU = to[_axisU] - q.fromU;
+    q.deltaV = to[_axisV] - q.fromV;
+    q.deltaW = to[w] - q.fromW;
+    float farthest = std::max({std::abs(q.fromU), std::abs(q.fromV), std::abs(to[_axisU]), std::abs(to[_axisV])});
+    // Along an axis the ray hardly moves on, its parts are not cut by that axis.
+    auto inverse = [](float delta, float a, float b) {
+        return std::abs(delta) > 1e-4f * (1.0f + std::abs(a) + std::abs(b)) ? 1.0f / delta : 0.0f;
+    };
+    q.inverseDeltaU = inverse(q.deltaU, q.fromU, to[_axisU]);
+    q.inverseDeltaV = inverse(q.deltaV, q.fromV, to[_axisV]);
+    q.inverseDeltaW = inverse(q.deltaW, q.fromW, to[w]);
+    q.tPadPerW = 3e-7f * std::abs(q.inverseDeltaW);
+    q.tPad = 1e-6f + q.tPadPerW * std::abs(q.fromW);
+    q.slack = kRounding * (1.0f + farthest) + 1e-6f * (std::abs(q.deltaU) + std::abs(q.deltaV));
+    // The walk's own set-up of the ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay).
+    q.from = from;
+    btVector3 direction = to - from;
+    direction.normalize();
+    q.lambdaMax = direction.dot(to - from);
+    for (int i = 0; i < 3; ++i)
+        direction[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+    q.inverseDirection = direction;
+    for (int i = 0; i < 3; ++i) q.sign[i] = direction[i] < 0.0;
+    btVector3 rayMin = from, rayMax = from;
+    rayMin.setMin(to);
+    rayMax.setMax(to);
+    rayMin += btVector3(0, 0, 0);
+    rayMax += btVector3(0, 0, 0);
+    _bvh->quantizeWithClamp(q.quantizedMin, rayMin, 0);
+    _bvh->quantizeWithClamp(q.quantizedMax, rayMax, 1);
+
+    auto cell = [this](int u, int v) { return static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u); };
+    if (range[0] == range[2] && range[1] == range[3]) {
+        size_t c = cell(range[0], range[1]);
+        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+            const Leaf& leaf = _leaves[_cellLeaves[k]];
+            if (_Candidate(leaf, q)) _Process(callback, leaf, q);
+        }
+        return true;
+    }
+    // Several cells: each leaf once, in node order.
+    if (++_query == 0) {
+        std::fill(_seen.begin(), _seen.end(), 0);
+        _query = 1;
+    }
+    _candidates.clear();
+    for (int v = range[1]; v <= range[3]; ++v) {
+        for (int u = range[0]; u <= range[2]; ++u) {
+            if (!_Crosses(u, v, q)) continue;
+            size_t c = cell(u, v);
+            for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+                uint32_t leaf = _cellLeaves[k];
+                if (_seen[leaf] == _query || !_Candidate(_leaves[leaf], q)) continue;
+                _seen[leaf] = _query;
+                _candidates.push_back(leaf);
+            }
+        }
+    }
+    std::sort(_candidates.begin(), _candidates.end());
+    for (uint32_t leaf : _candidates) _Process(callback, _leaves[leaf], q);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/physics/TreeRays.h"
+
+#include <cstring>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMemos = 1024;  // a power of two
+
+// The triangle test of Bullet's one-collider ray test; `Hit` takes each hit with its normal in
+// world space and returns the fraction later hits must beat.
+struct TreeRay : btTriangleRaycastCallback {
+    TreeRay(const btVector3& from, const btVector3& to, unsigned int flags, const btCollisionObject& o)
+        : btTriangleRaycastCallback(from, to, flags), object(o), placement(o.getWorldTransform()) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+        return Hit(placement.getBasis() * normalLocal, fraction, part, triangle);
+    }
+    virtual btScalar Hit(const btVector3& normal, btScalar fraction, int part, int triangle) = 0;
+
+    const btCollisionObject& object;
+    btTransform placement;
+};
+
+// Every hit, straight to the world's callback.
+struct EveryHit final : TreeRay {
+    EveryHit(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+             const btCollisionObject& o)
+        : TreeRay(from, to, r.m_flags, o), result(r) {}
+    btScalar Hit(const btVector3& normal, btScalar fraction, int part, int triangle) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = part;
+        shape.m_triangleIndex = triangle;
+        btCollisionWorld::LocalRayResult ray(&object, &shape, normal, fraction);
+        return result.addSingleResult(ray, true);
+    }
+    btCollisionWorld::RayResultCallback& result;
+};
+
+// The nearest hit only. Bullet starts the triangle test at the world's nearest hit so far and
+// reports each closer triangle; starting at 1 and keeping the closest ends on the same triangle
+// whenever that one is closer than the world's, and ties go to the first triangle either way.
+struct NearestHit final : TreeRay {
+    using TreeRay::TreeRay;
+    btScalar Hit(const btVector3& n, btScalar f, int p, int t) override {
+        hit = true;
+        normal = n;
+        fraction = f;
+        part = p;
+        triangle = t;
+        return f;
+    }
+    bool hit = false;
+    btVector3 normal{0, 0, 1};
+    btScalar fraction = 1;
+    int part = 0, triangle = 0;
+};
+
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld, btVector3& from,
+             btVector3& to) {
+    btTransform worldToObject = e.object.getWorldTransform().inverse();
+    from = worldToObject * fromWorld;
+    to = worldToObject * toWorld;
+}
+
+}  // namespace
+
+TreeRays::TreeRays() : _memos(kMemos) {}
+
+// The box test btDbvt::rayTestInternal makes on the entry's leaf volume, with the ray set up as
+// btSingleRayCallback sets it up. (The volumes above a leaf hold it, so they pass whenever it does.)
+bool TreeRays::BroadphaseReaches(const ColliderEntry& e, const btVector3& from, const btVector3& to) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return false;
+    btVector3 direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+    unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+    btScalar lambdaMax = direction.dot(to - from);
+    btVector3 bounds[2] = {proxy->leaf->volume.Mins() - btVector3(0, 0, 0),
+                           proxy->leaf->volume.Maxs() - btVector3(0, 0, 0)};
+    btScalar tmin = 1.0f;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
+}
+
+void TreeRays::Cast(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld,
+                    btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
+    const MeshTree* tree = e.DirectTree();
+    if (!tree) return;
+    btVector3 from, to;
+    if (!nearestOnly) {
+        ToLocal(e, fromWorld, toWorld, from, to);
+        EveryHit ray(from, to, result, e.object);
+        ray.m_hitFraction = result.m_closestHitFraction;
+        tree->Raycast(ray, from, to);
+        return;
+    }
+    Memo& memo = _Slot(e, fromWorld, toWorld);
+    bool known = memo.serial == e.serial && memo.version == e.version && SameBits(memo.from, fromWorld) &&
+                 SameBits(memo.to, toWorld);
+    if (!known) {
+        ToLocal(e, fromWorld, toWorld, from, to);
+        NearestHit ray(from, to, result.m_flags, e.object);
+        ray.m_hitFraction = 1;
+        tree->Raycast(ray, from, to);
+        memo = {fromWorld, toWorld, e.serial, e.version, ray.hit, ray.fraction, ray.normal, ray.part, ray.triangle};
+    }
+    if (!memo.hit || !(memo.fraction < result.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo shape;
+    shape.m_shapePart = memo.part;
+    shape.m_triangleIndex = memo.triangle;
+    btCollisionWorld::LocalRayResult ray(&e.object, &shape, memo.normal, memo.fraction);
+    result.addSingleResult(ray, true);
+}
+
+TreeRays::Memo& TreeRays::_Slot(const ColliderEntry& e, const btVector3& from, const btVector3& to) {
+    uint64_t hash = e.serial * 0x9E3779B97F4A7C15ull;
+    for (const btVector3* v : {&from, &to}) {
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &v->m_floats[i], sizeof(bits));
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+    }
+    return _memos[(hash ^ (hash >> 32)) & (kMemos - 1)];
+}
+
+}  // namespace engine
