@@ -19,6 +19,7 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "framework/Game.h"
+#include "framework/GameContentRules.h"
 #include "framework/GameTypes.h"
 #include "framework/MenuGame.h"
 #include "services/RequestManager.h"
@@ -195,7 +196,8 @@ int Run(const Options& options) {
     engine.resources.SetContentRoot(options.contentDir);
     Zolva::RegisterGameTypes(engine);
     if (options.checkContent) {
-        engine::ContentCheckResult result = engine::CheckContent(engine, std::cout);
+        engine::ContentCheckResult result =
+            engine::CheckContent(engine, std::cout, Zolva::GameContentRules(engine));
         return result.errors == 0 ? 0 : 1;
     }
     // The bot plays a fresh game in memory unless told where: it leaves the saved progress alone.

@@ -46,6 +46,8 @@ GameObject* Engine::BuildContentTemplate(const JsonTemplate& t, Scene& s, Transf
     ctx.loadTemplate = [this](const std::string& path) -> const Template* { return resources.Load<Template>(path); };
     ctx.assetExists = [this](const char* kind, const std::string& path) { return resources.Exists(kind, path); };
     ctx.trusted = t.trusted();
+    ctx.templatePath = t.path();
+    ctx.templateChain = &resources.templateChain();
     GameObject* root = BuildTree(t.tree(), parent, ctx);
     if (root && report.errorCount() == 0) t.SetTrusted();
     return root;

@@ -24,8 +24,8 @@ void CheckRules(const GameObject& object, const std::string& path, const std::st
         CheckRules(child->gameObject(), path + "/" + child->gameObject().name(), file, report);
 }
 
-// Builds a tree under an inactive holder so no hook runs, then removes it.
-void BuildOnce(Engine& engine, const json& tree, const std::string& file) {
+// Builds a tree under an inactive holder so no hook runs, lets the rules see it, then removes it.
+void BuildOnce(Engine& engine, const json& tree, const std::string& file, const ContentCheckHooks& hooks) {
     GameObject& holder = engine.scene.CreateObject("ContentCheck");
     holder.SetActive(false);
     ContentReport report(&engine.log);
@@ -36,11 +36,15 @@ void BuildOnce(Engine& engine, const json& tree, const std::string& file) {
     ctx.report = &report;
     ctx.resources = &engine.resources;
     ctx.file = file;
+    ctx.templatePath = file.substr(0, file.size() - std::string_view(".json").size());
+    ctx.templateChain = &engine.resources.templateChain();
     ctx.loadTemplate = [&engine](const std::string& path) -> const Template* {
         return engine.resources.Load<Template>(path);
     };
     ctx.assetExists = [&engine](const char* kind, const std::string& path) { return engine.resources.Exists(kind, path); };
-    if (GameObject* root = BuildTree(tree, &holder.transform(), ctx)) CheckRules(*root, root->name(), file, report);
+    GameObject* root = BuildTree(tree, &holder.transform(), ctx);
+    if (root) CheckRules(*root, root->name(), file, report);
+    if (root && hooks.checkTree) hooks.checkTree(file, *root, report);
     engine.scene.DestroyImmediate(holder);
 }
 
@@ -56,10 +60,14 @@ bool ReadJson(Engine& engine, const fs::path& file, const std::string& shown, js
 
 }  // namespace
 
-ContentCheckResult CheckContent(Engine& engine, std::ostream& out) {
+ContentCheckResult CheckContent(Engine& engine, std::ostream& out, const ContentCheckHooks& hooks) {
     ContentCheckResult result;
     long before = engine.log.errorCount();
     Resources& res = engine.resources;
+    std::error_code ec;
+    for (const std::string& file : hooks.requiredFiles)
+        if (!fs::is_regular_file(res.contentRoot() / file, ec))
+            engine.log.Error(file + ": missing; the game cannot start without it");
     for (const std::string& path : res.List("", {".json"})) {
         ++result.files;
         std::string shown = path + ".json";
@@ -68,17 +76,21 @@ ContentCheckResult CheckContent(Engine& engine, std::ostream& out) {
         if (data.contains("type")) {
             res.Load<DataAsset>(path);
         } else {
-            BuildOnce(engine, data, shown);
+            BuildOnce(engine, data, shown, hooks);
         }
     }
     fs::path scenes = res.contentRoot() / "scenes";
-    std::error_code ec;
     for (auto it = fs::directory_iterator(scenes, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         if (it->path().extension() != ".json") continue;
         ++result.files;
         std::string shown = "scenes/" + it->path().filename().string();
         json tree;
-        if (ReadJson(engine, it->path(), shown, tree)) BuildOnce(engine, tree, shown);
+        if (ReadJson(engine, it->path(), shown, tree)) BuildOnce(engine, tree, shown, hooks);
+    }
+    if (result.files == 0) engine.log.Error("check-content: no content files under " + res.contentRoot().string());
+    if (hooks.finish) {
+        ContentReport report(&engine.log);
+        hooks.finish(report);
     }
     result.errors = engine.log.errorCount() - before;
     out << "check-content: " << result.files << " files, " << result.errors << " errors\n";

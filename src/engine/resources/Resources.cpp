@@ -108,7 +108,15 @@ Object* Resources::_LoadData(std::string_view path) {
         _log->Error("Resources : " + std::string(path) + ".json field 'type': unknown data type '" + type + "'");
         return _Store(key, nullptr, path);
     }
+    if (auto first = std::find(_loadingData.begin(), _loadingData.end(), path); first != _loadingData.end()) {
+        std::string cycle;
+        for (auto it = first; it != _loadingData.end(); ++it) cycle += *it + " -> ";
+        _log->Error("Resources : " + std::string(path) + ".json: data assets refer to each other: " + cycle +
+                    std::string(path));
+        return nullptr;
+    }
     std::unique_ptr<DataAsset> asset = factory->second();
+    _loadingData.emplace_back(path);
     ContentReport report(_log);
     JsonReadContext ctx;
     ctx.report = &report;
@@ -118,6 +126,7 @@ Object* Resources::_LoadData(std::string_view path) {
     JsonReader reader(data, ctx, std::string(path) + ".json: data asset '" + type + "'");
     asset->Reflect(reader);
     reader.CheckUnknownFields();
+    _loadingData.pop_back();
     Object* stored = _Store(key, std::move(asset), path);
     static_cast<DataAsset*>(stored)->OnLoaded();
     return stored;
@@ -187,7 +196,9 @@ GameObject* Resources::BuildTemplate(const JsonTemplate& t, Scene& scene, Transf
 
 JsonTemplate::JsonTemplate(Resources& resources, std::string path, nlohmann::json tree)
     : _resources(&resources), _path(std::move(path)), _tree(std::move(tree)) {
-    _name = _tree.value("name", fs::path(_path).filename().string());
+    // A "name" that is not a string is reported when the template is built.
+    auto name = _tree.find("name");
+    _name = name != _tree.end() && name->is_string() ? name->get<std::string>() : fs::path(_path).filename().string();
 }
 
 GameObject* JsonTemplate::Build(Scene& scene, Transform* parent) const {

@@ -54,6 +54,8 @@ public:
     using TemplateBuilder = std::function<GameObject*(const JsonTemplate&, Scene&, Transform*)>;
     void SetTemplateBuilder(TemplateBuilder builder) { _builder = std::move(builder); }
     GameObject* BuildTemplate(const JsonTemplate& t, Scene& scene, Transform* parent) const;
+    // The templates whose builds are under way, outermost first (see TreeBuildContext).
+    std::vector<std::string>& templateChain() { return _templateChain; }
 
     // Custom asset kinds (clips, sprites) plug in with a loader from a file path.
     using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& file, Log& log)>;
@@ -81,6 +83,8 @@ private:
     std::map<std::string, CustomKind, std::less<>> _custom;
     std::map<std::string, std::unique_ptr<Object>, std::less<>> _cache;  // null entries: known missing
     TemplateBuilder _builder;
+    std::vector<std::string> _templateChain;
+    std::vector<std::string> _loadingData;  // data assets being read, outermost first
 };
 
 // ---- templates ----------------------------------------------------------------------------

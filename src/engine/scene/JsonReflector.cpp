@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,53 @@ void ContentReport::Error(const std::string& message) {
 
 // ---- reader ---------------------------------------------------------------------------------
 
+bool WholeNumber(const json& j, int& out) {
+    constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) return false;
+        out = static_cast<int>(j.get<std::uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        std::int64_t i = j.get<std::int64_t>();
+        if (i < static_cast<std::int64_t>(kMin) || i > static_cast<std::int64_t>(kMax)) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (!j.is_number_float()) return false;
+    // Compared as doubles before any conversion: 1e300 into an int would be undefined.
+    double d = j.get<double>();
+    if (!(d >= kMin && d <= kMax) || d != std::trunc(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+}
+
+bool FloatNumber(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// An array of exactly `count` numbers that fit a float.
+bool FloatArray(const json& j, float* out, int count) {
+    if (!j.is_array() || static_cast<int>(j.size()) != count) return false;
+    for (int i = 0; i < count; ++i)
+        if (!FloatNumber(j[static_cast<size_t>(i)], out[i])) return false;
+    return true;
+}
+
+namespace {
+
+std::string OutOfRange(const json& j, const char* expected) {
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return text + " is out of range: expected " + expected;
+}
+
+}  // namespace
+
 JsonReader::JsonReader(const json& object, JsonReadContext& context, std::string where)
     : _object(&object), _context(&context), _where(std::move(where)) {}
 
@@ -38,7 +87,7 @@ const json* JsonReader::_Find(const char* name) {
 
 void JsonReader::_Error(const char* name, const std::string& problem) {
     if (!_context->report) return;
-    _context->report->Error(_where + " field '" + (name ? name : "[element]") + "': " + problem);
+    _context->report->Error(_where + " field '" + (name ? name : _elementName) + "': " + problem);
 }
 
 void JsonReader::CheckUnknownFields(std::initializer_list<const char*> ignored) {
@@ -56,10 +105,11 @@ void JsonReader::CheckUnknownFields(std::initializer_list<const char*> ignored) 
 void JsonReader::Bool(const char* name, bool& v) {
     const json* j = _Find(name);
     if (!j) return;
+    int i = 0;
     if (j->is_boolean())
         v = j->get<bool>();
-    else if (j->is_number_integer() && (j->get<int>() == 0 || j->get<int>() == 1))
-        v = j->get<int>() == 1;
+    else if (WholeNumber(*j, i) && (i == 0 || i == 1))
+        v = i == 1;
     else
         _Error(name, "expected true or false");
 }
@@ -67,21 +117,20 @@ void JsonReader::Bool(const char* name, bool& v) {
 void JsonReader::Int(const char* name, int& v) {
     const json* j = _Find(name);
     if (!j) return;
-    if (j->is_number_integer())
-        v = j->get<int>();
-    else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<int>(j->get<double>())))
-        v = static_cast<int>(j->get<double>());
-    else
+    if (!j->is_number()) {
         _Error(name, "expected a whole number");
+        return;
+    }
+    if (!WholeNumber(*j, v)) _Error(name, OutOfRange(*j, "a whole number from -2147483648 to 2147483647"));
 }
 
 void JsonReader::Float(const char* name, float& v) {
     const json* j = _Find(name);
     if (!j) return;
-    if (j->is_number())
-        v = j->get<float>();
-    else
+    if (!j->is_number())
         _Error(name, "expected a number");
+    else if (!FloatNumber(*j, v))
+        _Error(name, OutOfRange(*j, "a number of at most 3.4e38"));
 }
 
 void JsonReader::String(const char* name, std::string& v) {
@@ -114,32 +163,33 @@ void JsonReader::Floats(const char* name, float* v, int count) {
         if (!ParseHexColour(j->get<std::string>(), v)) _Error(name, "expected a colour like \"#RRGGBB\"");
         return;
     }
-    bool ok = j->is_array() && static_cast<int>(j->size()) == count &&
-              std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
-    if (!ok) {
-        _Error(name, "expected an array of " + std::to_string(count) + " numbers");
+    float read[16] = {};
+    if (count > 16 || !FloatArray(*j, read, count)) {
+        _Error(name, "expected an array of " + std::to_string(count) + " numbers of at most 3.4e38");
         return;
     }
-    for (int i = 0; i < count; ++i) v[i] = (*j)[static_cast<size_t>(i)].get<float>();
+    std::copy(read, read + count, v);
 }
 
 void JsonReader::Rotation(const char* name, glm::quat& v) {
     const json* j = _Find(name);
     if (!j) return;
-    bool ok = j->is_array() && j->size() == 3 &&
-              std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
-    if (!ok) {
+    glm::vec3 euler(0.0f);
+    if (!FloatArray(*j, &euler.x, 3)) {
         _Error(name, "expected Euler angles [x, y, z] in degrees");
         return;
     }
-    v = EulerToQuat({(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()});
+    v = EulerToQuat(euler);
 }
 
 void JsonReader::Enum(const char* name, int& v, const EnumInfo* info) {
     const json* j = _Find(name);
     if (!j) return;
-    if (j->is_number_integer()) {
-        v = j->get<int>();
+    int value = 0;
+    if (j->is_number_integer() && WholeNumber(*j, value) && (!info || info->NameOf(value))) {
+        v = value;
+    } else if (j->is_number_integer() && info) {
+        _Error(name, j->dump() + " is not a value of " + info->typeName);
     } else if (j->is_string() && info) {
         if (!info->ValueOf(j->get<std::string>(), v))
             _Error(name, "'" + j->get<std::string>() + "' is not a value of " + info->typeName);
@@ -155,10 +205,12 @@ void JsonReader::Reference(const char* name, RefAccess& ref) {
         ref.SetRaw(nullptr);
     } else if (j->is_string() && !j->get<std::string>().empty() && j->get<std::string>()[0] == '#') {
         if (_context->refs)
-            _context->refs->push_back({ref.DeferredSetter(), j->get<std::string>(), _where + " field '" + (name ? name : "[element]") + "'"});
+            _context->refs->push_back({ref.DeferredSetter(), j->get<std::string>(),
+                                       _where + " field '" + (name ? name : _elementName) + "'"});
         else
             _Error(name, "references are not allowed here");
-    } else if (j->is_object() && j->contains("$external") && _context->external) {
+    } else if (j->is_object() && j->contains("$external") && (*j)["$external"].is_number_unsigned() &&
+               _context->external) {
         ref.SetRaw(_context->external((*j)["$external"].get<size_t>()));
     } else {
         _Error(name, "expected null or a path like \"#child/grandchild:Type\"");
@@ -178,11 +230,15 @@ void JsonReader::List(const char* name, ListAccess& list) {
     }
     list.Resize(j->size());
     const json* saved = _element;
+    std::string savedName = std::move(_elementName);
+    std::string listName = name ? name : savedName;
     for (size_t i = 0; i < j->size(); ++i) {
         _element = &(*j)[i];
+        _elementName = listName + "[" + std::to_string(i) + "]";
         list.VisitElement(i, *this);
     }
     _element = saved;
+    _elementName = std::move(savedName);
 }
 
 void JsonReader::Record(const char* name, const std::function<void(Reflector&)>& body) {
@@ -192,7 +248,7 @@ void JsonReader::Record(const char* name, const std::function<void(Reflector&)>&
         _Error(name, "expected an object");
         return;
     }
-    JsonReader nested(*j, *_context, _where + " field '" + (name ? name : "[element]") + "'");
+    JsonReader nested(*j, *_context, _where + " field '" + (name ? name : _elementName) + "'");
     body(nested);
     nested.CheckUnknownFields();
 }

@@ -76,10 +76,17 @@ private:
 
     const nlohmann::json* _object;
     const nlohmann::json* _element = nullptr;  // current list element, for null names
+    std::string _elementName;                  // its name in messages: "enemyList[2]"
     JsonReadContext* _context;
     std::string _where;
     std::vector<const char*> _visited;
 };
+
+// Content numbers, checked before any conversion (a 64-bit integer or 1e300 does not fit an int):
+// false when `j` is not a number that fits.
+bool WholeNumber(const nlohmann::json& j, int& out);  // an integer, or a float without fraction
+bool FloatNumber(const nlohmann::json& j, float& out);
+bool FloatArray(const nlohmann::json& j, float* out, int count);
 
 // The double whose shortest text is the float's shortest text: 0.1f is written "0.1".
 double ShortestDouble(float v);

@@ -1,5 +1,7 @@
 #include "engine/scene/TreeJson.h"
 
+#include <algorithm>
+
 #include "engine/app/Engine.h"
 #include "engine/scene/Clone.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -60,10 +62,10 @@ struct Builder {
 
     void ReadLayer(const json& value, GameObject& object, const std::string& path) {
         int layer = -1;
-        if (value.is_number_integer()) layer = value.get<int>();
+        if (value.is_number_integer() && !WholeNumber(value, layer)) layer = -1;
         if (value.is_string() && ctx.layers) layer = ctx.layers->NameToLayer(value.get<std::string>());
         if (layer < 0 || layer >= LayerTable::kCount)
-            Error(Where(path) + " field 'layer': unknown layer " + value.dump());
+            Error(Where(path) + " field 'layer': unknown layer " + value.dump(-1, ' ', false, json::error_handler_t::replace));
         else
             object.SetLayer(layer);
     }
@@ -96,13 +98,27 @@ struct Builder {
         object.AddComponent(std::move(c));
     }
 
-    GameObject* Build(const json& node, Transform* parent, const std::string& parentPath) {
+    // A "name" that is a string, else the default (reported when present and not a string).
+    std::string NameOf(const json& node, const std::string& fallback, const std::string& parentPath) {
+        auto n = node.find("name");
+        if (n == node.end()) return fallback;
+        if (n->is_string()) return n->get<std::string>();
+        Error(ctx.file + ": object under '" + parentPath + "' field 'name': expected a string");
+        return fallback;
+    }
+
+    GameObject* Build(const json& node, Transform* parent, const std::string& parentPath, int depth) {
         if (!node.is_object()) {
             Error(ctx.file + ": object under '" + parentPath + "' is not a JSON object");
             return nullptr;
         }
+        if (depth > kMaxTreeDepth) {
+            Error(ctx.file + ": object under '" + parentPath + "' field 'children': objects nest deeper than " +
+                  std::to_string(kMaxTreeDepth) + " levels");
+            return nullptr;
+        }
         if (auto t = node.find("template"); t != node.end()) return BuildNested(node, *t, parent, parentPath);
-        std::string name = node.value("name", std::string("GameObject"));
+        std::string name = NameOf(node, "GameObject", parentPath);
         std::string path = ctx.trusted ? std::string() : parentPath.empty() ? name : parentPath + "/" + name;
         GameObject& object = ctx.scene->CreateObject(name, parent);
         ReadPlacement(node, object, path);
@@ -117,7 +133,7 @@ struct Builder {
             if (!ch->is_array())
                 Error(Where(path) + " field 'children': expected an array");
             else
-                for (const json& c : *ch) Build(c, &object.transform(), path);
+                for (const json& c : *ch) Build(c, &object.transform(), path, depth + 1);
         }
         for (auto it = node.begin(); it != node.end() && !ctx.trusted; ++it) {
             static const char* kKnown[] = {"name", "active", "layer", "position", "rotation", "scale", "components", "children"};
@@ -127,22 +143,38 @@ struct Builder {
         return &object;
     }
 
+    // "A -> B -> A" when `resource` is already being built further out, else empty.
+    std::string CycleThrough(const std::string& resource) const {
+        if (!ctx.templateChain) return {};
+        const std::vector<std::string>& chain = *ctx.templateChain;
+        auto first = std::find(chain.begin(), chain.end(), resource);
+        if (first == chain.end()) return {};
+        std::string text;
+        for (auto it = first; it != chain.end(); ++it) text += *it + " -> ";
+        return text + resource;
+    }
+
     GameObject* BuildNested(const json& node, const json& pathValue, Transform* parent, const std::string& parentPath) {
         const Template* t = nullptr;
         std::string resource = pathValue.is_string() ? pathValue.get<std::string>() : std::string();
+        std::string field = ctx.file + ": object under '" + parentPath + "' field 'template': ";
         if (!Resources::IsSafePath(resource)) {
-            Error(ctx.file + ": object under '" + parentPath + "' field 'template': unsafe resource path '" + resource + "'");
+            Error(field + "unsafe resource path '" + resource + "'");
+            return nullptr;
+        }
+        if (std::string cycle = CycleThrough(resource); !cycle.empty()) {
+            Error(field + "templates include each other: " + cycle);
             return nullptr;
         }
         if (ctx.loadTemplate) t = ctx.loadTemplate(resource);
         if (!t) {
-            Error(ctx.file + ": object under '" + parentPath + "' field 'template': no template at '" + resource + "'");
+            Error(field + "no template at '" + resource + "'");
             return nullptr;
         }
         GameObject* root = t->Build(*ctx.scene, parent);
         if (!root) return nullptr;
         std::string path = parentPath.empty() ? root->name() : parentPath + "/" + root->name();
-        if (auto n = node.find("name"); n != node.end() && n->is_string()) root->SetName(n->get<std::string>());
+        if (node.contains("name")) root->SetName(NameOf(node, root->name(), parentPath));
         ReadPlacement(node, *root, path);
         for (auto it = node.begin(); it != node.end() && !ctx.trusted; ++it) {
             static const char* kKnown[] = {"template", "name", "active", "layer", "position", "rotation", "scale"};
@@ -173,10 +205,25 @@ std::string SegmentOf(const Transform& t) {
 
 }  // namespace
 
+namespace {
+
+// 1 for an object at the scene root, 2 for its child, ...
+int DepthUnder(const Transform* parent) {
+    int depth = 1;
+    for (const Transform* t = parent; t; t = t->parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
 GameObject* BuildTree(const json& node, Transform* parent, const TreeBuildContext& context) {
+    std::vector<std::string>* chain = context.templateChain;
+    bool onChain = chain && !context.templatePath.empty();
+    if (onChain) chain->push_back(context.templatePath);
     Builder b(context);
-    GameObject* root = b.Build(node, parent, "");
+    GameObject* root = b.Build(node, parent, "", DepthUnder(parent));
     if (root) b.ResolveRefs(*root);
+    if (onChain) chain->pop_back();
     return root;
 }
 
@@ -283,7 +330,8 @@ GameObject* CloneTree(Scene& scene, const GameObject& original, Transform* paren
         outside.push_back(target);
         return ordered_json{{"$external", outside.size() - 1}};
     };
-    json copy = json::parse(WriteTree(original, options).dump());
+    // Names set by code may hold bytes that are not UTF-8: replaced rather than thrown about.
+    json copy = json::parse(WriteTree(original, options).dump(-1, ' ', false, ordered_json::error_handler_t::replace));
     ContentReport report(&scene.engine().log);
     TreeBuildContext ctx;
     ctx.scene = &scene;

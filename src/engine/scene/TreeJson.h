@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,15 @@ struct TreeBuildContext {
     Resources* resources = nullptr;
     // A tree already built once without problems: skip the checks and the messages' texts.
     bool trusted = false;
+    // The resource path of the template being built ("Maps/Map0"; may be empty) and the chain of
+    // templates whose builds are under way, outermost first (may be null): a nested template
+    // already on the chain is an include cycle and is not built.
+    std::string templatePath;
+    std::vector<std::string>* templateChain = nullptr;
 };
+
+// Objects nest at most this deep (counted from the scene root, nested templates included).
+constexpr int kMaxTreeDepth = 64;
 
 // Builds the tree under `parent` without running hooks and resolves its references.
 GameObject* BuildTree(const nlohmann::json& node, Transform* parent, const TreeBuildContext& context);
