@@ -96,9 +96,9 @@ TEST_F(GameContentRulesTest, ContentTheGameCannotUseFailsNamingThePlace) {
         {"enemy power without a part",
          [](const fs::path& root) {
              EditJson(root / "Resources/Maps/Map0.json",
-                      [](ordered_json& j) { j["components"][0]["enemyList"][0]["powerList"] = {"EmptyTip"}; });
+                      [](ordered_json& j) { j["components"][0]["enemyList"][0]["powerList"] = {"None"}; });
          },
-         "Maps/Map0.json: object 'Map0' component 'Map' field 'enemyList[0]' field 'powerList': power 0 has no "
+         "Maps/Map0.json: object 'Map0' component 'Map' field 'enemyList[0]' field 'powerList': power -2 has no "
          "part in Powers/PowerCatalogue.json"},
     };
     for (const Case& c : cases) {

@@ -186,7 +186,8 @@ void JsonReader::Enum(const char* name, int& v, const EnumInfo* info) {
     const json* j = _Find(name);
     if (!j) return;
     int value = 0;
-    if (j->is_number_integer() && WholeNumber(*j, value) && (!info || info->NameOf(value))) {
+    bool known = !info || _context->ignoreUnknownFields;
+    if (j->is_number_integer() && WholeNumber(*j, value) && (known || info->NameOf(value))) {
         v = value;
     } else if (j->is_number_integer() && info) {
         _Error(name, j->dump() + " is not a value of " + info->typeName);

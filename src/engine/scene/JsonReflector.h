@@ -43,7 +43,8 @@ struct JsonReadContext {
     // Whether an asset of a kind exists at a path; unset means every path is accepted.
     std::function<bool(const char* kind, const std::string& path)> assetExists;
     Resources* resources = nullptr;
-    // Stored records skip members they do not know (written by another version of the game).
+    // Stored records skip members they do not know and keep enumeration numbers that have no name
+    // (written by another version of the game): their readers sort those out.
     bool ignoreUnknownFields = false;
     // Data whose every field must be written out (a missing one is reported, its default kept).
     bool requireEveryField = false;
