@@ -16,6 +16,7 @@
 #include "engine/app/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/resources/ContentCheck.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "framework/Game.h"
@@ -190,6 +191,10 @@ int Run(const Options& options) {
     engine::EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
+    // Held until the store is closed: a second game on the same folder would fight over the store.
+    // Like the engine it lives on the heap, for the browser's loop that outlives this stack.
+    auto lockOwner = std::make_unique<engine::DataFolderLock>();
+    engine::DataFolderLock& lock = *lockOwner;
     auto engineOwner = std::make_unique<engine::Engine>(config);
     engine::Engine& engine = *engineOwner;
     engine.log.SetStderrLevel(ParseLogLevel(options.logLevel));
@@ -203,7 +208,16 @@ int Run(const Options& options) {
     // The bot plays a fresh game in memory unless told where: it leaves the saved progress alone.
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && !options.autoplay) dataDir = engine::SqlitePreferenceStore::DefaultDataDir();
-    if (!dataDir.empty()) UseDataFolder(engine, dataDir);
+    if (!dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (!lock.Acquire(dataDir)) {
+            engine.log.Error("App : another Spin Forge is already running with the data folder '" + dataDir +
+                             "'; close it first, or give this one another --data-dir");
+            return 1;
+        }
+        UseDataFolder(engine, dataDir);
+    }
     if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
         if (options.autoplay || !options.dumpState.empty())
             engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");

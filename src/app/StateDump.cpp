@@ -8,6 +8,7 @@
 
 #include "app/LevelRunner.h"
 #include "combat/Combat.h"
+#include "data/SaveNotice.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/JsonReflector.h"
 #include "framework/Game.h"
@@ -78,6 +79,16 @@ Json LastFight(const LevelRunner* runner, Zolva::Combat* combat) {
     return fight;
 }
 
+// What the player was told about the saved progress this session.
+Json SaveNoticesJson(engine::Engine& engine) {
+    Json told = Json::array();
+    std::vector<Zolva::SaveNotice*> notices;
+    for (engine::Transform* root : engine.scene.roots()) root->gameObject().GetComponentsInChildren(notices, true);
+    for (Zolva::SaveNotice* notice : notices)
+        for (const std::string& text : notice->told()) told.push_back(text);
+    return told;
+}
+
 }  // namespace
 
 Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
@@ -94,6 +105,7 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
     dump["lastFight"] = LastFight(runner, combat);
     dump["garage"] = GarageJson();
     dump["custom"] = CustomiseJson();
+    dump["saveNotices"] = SaveNoticesJson(engine);
     Json levels = Json::array();
     if (runner)
         for (const LevelResult& r : runner->results()) levels.push_back(LevelJson(r));
@@ -108,8 +120,11 @@ Json BuildStateDump(engine::Engine& engine, const LevelRunner* runner) {
 
 bool WriteStateDump(engine::Engine& engine, const LevelRunner* runner, const std::string& path) {
     std::ofstream out(path);
-    if (out) out << BuildStateDump(engine, runner).dump(2) << "\n";
-    if (!out) {
+    // Stored texts may hold bytes that are not UTF-8 (a hand-edited store): replaced, not thrown.
+    if (out) out << BuildStateDump(engine, runner).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    // A full disk shows only when the buffered text is written out.
+    out.close();
+    if (out.fail()) {
         engine.log.Error("StateDump : could not write the state dump to " + path);
         return false;
     }

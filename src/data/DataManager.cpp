@@ -1,6 +1,7 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Zolva {
 
@@ -53,8 +54,14 @@ int DataManager::GetLevel() {
     return DEFAULT_LEVEL;
 }
 
+// The level stops at the largest int rather than wrapping round to a negative one.
 int DataManager::NextLevel() {
     int level = GetLevel();
+    if (level == std::numeric_limits<int>::max()) {
+        GetLog().Warning("DataManager : NextLevel : the level is already the highest (" + std::to_string(level) +
+                         "); it stays there");
+        return level;
+    }
     SetInt(LEVEL, level + 1);
     return level + 1;
 }

@@ -33,6 +33,7 @@
 #include "data/DataManager.h"
 #include "data/ResourcesManager.h"
 #include "data/GameSounds.h"
+#include "data/SaveNotice.h"
 #include "data/SoundManager.h"
 #include "data/SoundResourcesManager.h"
 #include "engine/app/Engine.h"
@@ -159,6 +160,7 @@ void RegisterGameTypes(engine::Engine& engine) {
     c.Register<Stamp>();
     c.Register<JokerSpinner>();
     c.Register<VFX>();
+    c.Register<SaveNotice>();
     c.Register<MergeGrid>();
     c.Register<MergeGridSlot>();
     c.Register<MergeGridObject>();

@@ -2,6 +2,8 @@
 // key composition of other prefixes and versions, damaged records, and onSave at pause and quit.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,21 +95,27 @@ TEST_F(DataManagerTest, EquippedPartsAndCharacterNumberKeepApart) {
     EXPECT_EQ(prefs.GetInt("NUMCHARACTERCore_1", 0), 4);
 }
 
-TEST_F(DataManagerTest, LevelAdvancesWithoutBoundAndRetreatsToOne) {
+TEST_F(DataManagerTest, LevelAdvancesToTheLargestIntAndRetreatsToOne) {
+    constexpr int kTop = std::numeric_limits<int>::max();
     struct Case {
         int stored;  // 0: nothing stored
         bool next;
         int expected;
+        bool warns;  // a stored level out of range, mended
     };
-    const Case cases[] = {{0, true, 2},  {41, true, 42}, {0, false, 1},
-                          {1, false, 1}, {5, false, 4},  {-3, false, 1}};
+    const Case cases[] = {{0, true, 2, false},       {41, true, 42, false},  {0, false, 1, false},
+                          {1, false, 1, false},      {5, false, 4, false},   {-3, false, 1, true},
+                          {kTop, true, kTop, true},  {kTop - 1, true, kTop, false}, {-7, true, 2, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.next ? " next" : " prev"));
         prefs.DeleteAll();
+        engine.log.ClearCapture();
         if (c.stored) prefs.SetInt("LEVEL1", c.stored);
         int result = c.next ? data.NextLevel() : data.PrevLevel();
-        EXPECT_EQ(result, c.expected) << c.stored << (c.next ? " next" : " prev");
+        EXPECT_EQ(result, c.expected);
         EXPECT_EQ(prefs.GetInt("LEVEL1", 0), c.expected);
         EXPECT_EQ(data.GetLevel(), c.expected);
+        EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Warning), c.warns ? 1 : 0);
     }
 }
 

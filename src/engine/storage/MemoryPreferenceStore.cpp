@@ -38,6 +38,11 @@ std::string MemoryPreferenceStore::GetString(const std::string& key, const std::
     return Lookup(_values, key, def);
 }
 
+const MemoryPreferenceStore::Value* MemoryPreferenceStore::Find(const std::string& key) const {
+    auto it = _values.find(key);
+    return it == _values.end() ? nullptr : &it->second;
+}
+
 std::vector<std::string> MemoryPreferenceStore::Keys() const {
     std::vector<std::string> keys;
     keys.reserve(_values.size());

@@ -13,6 +13,8 @@ namespace engine {
 
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
+    using Value = std::variant<int64_t, float, std::string>;
+
     int GetInt(const std::string& key, int def) override;
     void SetInt(const std::string& key, int value) override {
         Touch();
@@ -48,10 +50,12 @@ public:
     void EndFrame() override {}
 
     std::vector<std::string> Keys() const override;
+    // The value under key, of whichever kind; nullptr when absent.
+    const Value* Find(const std::string& key) const;
 
 private:
     // std::map keeps the keys sorted bytewise, the order Keys() promises.
-    std::map<std::string, std::variant<int64_t, float, std::string>> _values;
+    std::map<std::string, Value> _values;
 };
 
 }  // namespace engine

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+// Trouble of a durable store, for the player to be told (once) and for the log.
+struct StoreHealth {
+    bool unreadable = false;  // the saved file could not be read: kept aside as `keptAs`, a new one begun
+    bool unsaved = false;     // writes cannot reach the file: progress lives in memory for the session
+    std::string keptAs;       // where the unreadable file now is; may be empty
+    std::string reason;       // what went wrong, in a few words
+};
+
 // A key holds exactly one kind of value at a time: writing an int under a key that holds a string
 // replaces the string. Reading a key as another kind than the one it holds returns the caller's
 // default, exactly as reading an absent key does.
@@ -46,6 +54,12 @@ public:
 
     // Goes up with every write and delete: a reader may keep a value it read until this moves.
     unsigned long revision() const { return _revision; }
+
+    // Read every frame by the game's notice: no copy. A store in memory never has trouble.
+    virtual const StoreHealth& Health() const {
+        static const StoreHealth kFine;
+        return kFine;
+    }
 
 protected:
     void Touch() { ++_revision; }

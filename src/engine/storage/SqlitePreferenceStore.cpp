@@ -1,30 +1,20 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <limits>
 
 #include "engine/app/Browser.h"
-
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
+#include "engine/storage/SqliteStoreFile.h"
 
 namespace engine {
 
+using sqlite_store::Connection;
+
 namespace {
-
-// The texts of the kind column.
-constexpr const char* KIND_INT = "int";
-constexpr const char* KIND_FLOAT = "float";
-constexpr const char* KIND_STRING = "string";
-
-constexpr const char* SCHEMA =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')), "
-    "value NOT NULL)";
 
 // Leaves a cached statement ready for its next use, whatever happened during this one.
 struct ResetAfter {
@@ -32,70 +22,23 @@ struct ResetAfter {
     ~ResetAfter() { statement.tryReset(); }
 };
 
-// Refuses a damaged file before anything writes to it, then sets the connection up.
-bool SetUp(SQLite::Database& db) {
-    std::string check = db.execAndGet("PRAGMA quick_check").getString();
-    if (check == "ok") {
-        db.exec("PRAGMA journal_mode=WAL");
-        db.exec("PRAGMA synchronous=NORMAL");
-        db.exec(SCHEMA);
-        return true;
+const char* KindOf(const MemoryPreferenceStore::Value& value) {
+    if (std::holds_alternative<int64_t>(value)) return "int";
+    if (std::holds_alternative<float>(value)) return "float";
+    return "string";
+}
+
+void BindValue(SQLite::Statement& upsert, const MemoryPreferenceStore::Value& value) {
+    if (const int64_t* i = std::get_if<int64_t>(&value)) {
+        upsert.bind(3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        upsert.bind(3, static_cast<double>(*f));
+    } else {
+        upsert.bindNoCopy(3, std::get<std::string>(value));
     }
-    // The report lists one problem per line, possibly a hundred: keep the first few on one line.
-    std::replace(check.begin(), check.end(), '\n', ' ');
-    if (check.size() > 160) check.resize(160);
-    throw SQLite::Exception("integrity check failed: " + check);
 }
 
 }  // namespace
-
-struct SqlitePreferenceStore::Connection {
-    explicit Connection(const std::string& path)
-        : db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE), ready(SetUp(db)) {}
-
-    bool InTransaction() const { return sqlite3_get_autocommit(db.getHandle()) == 0; }
-
-    // Every write of a frame goes into one transaction, taken with the write lock at once.
-    void BeginWrite() {
-        if (InTransaction()) return;
-        ResetAfter reset{begin};
-        begin.exec();
-    }
-
-    void Commit() {
-        if (!InTransaction()) return;
-        ResetAfter reset{commit};
-        commit.exec();
-        // In the browser the file lives in memory until it is written back to IndexedDB.
-        browser::PersistData();
-    }
-
-    // Steps selectValue onto the row of key when it holds kind; the caller resets it.
-    bool FindValue(const std::string& key, const char* kind) {
-        selectValue.bindNoCopy(1, key);
-        selectValue.bindNoCopy(2, kind);
-        return selectValue.executeStep();
-    }
-
-    // Binds key and kind of upsert inside the frame's transaction; the caller binds the value.
-    void PrepareUpsert(const std::string& key, const char* kind) {
-        BeginWrite();
-        upsert.bindNoCopy(1, key);
-        upsert.bindNoCopy(2, kind);
-    }
-
-    SQLite::Database db;
-    bool ready;  // the schema exists before the statements below are prepared
-    // Keys and texts are bound without copies: every use binds all parameters afresh.
-    SQLite::Statement begin{db, "BEGIN IMMEDIATE"};
-    SQLite::Statement commit{db, "COMMIT"};
-    SQLite::Statement selectValue{db, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2"};
-    SQLite::Statement selectKey{db, "SELECT 1 FROM prefs WHERE key = ?1"};
-    SQLite::Statement selectKeys{db, "SELECT key FROM prefs ORDER BY key"};
-    SQLite::Statement upsert{db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"};
-    SQLite::Statement deleteKey{db, "DELETE FROM prefs WHERE key = ?1"};
-    SQLite::Statement deleteAll{db, "DELETE FROM prefs"};
-};
 
 std::string SqlitePreferenceStore::DefaultDataDir() {
     namespace fs = std::filesystem;
@@ -116,155 +59,203 @@ std::string SqlitePreferenceStore::DefaultDataDir() {
     return dir.string();
 }
 
-template <class Fn>
-void SqlitePreferenceStore::_Guarded(const char* operation, Fn&& fn) const {
-    if (!_connection) return;
+SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path, Log& log) : _log(log), _path(path) {
+    _Open(path);
+}
+
+void SqlitePreferenceStore::_Open(const std::string& path) {
     try {
-        fn(*_connection);
+        _connection = std::make_unique<Connection>(path, kSaveBusyTimeoutMs);
+        sqlite_store::LoadRows(_connection->db, _values, _log);
     } catch (const std::exception& e) {
-        _log.Error(std::string("SqlitePreferenceStore.") + operation + " failed: " + e.what());
+        _connection.reset();
+        _values.DeleteAll();
+        _OpenAfterFailure(path, e);
     }
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(const std::string& path, Log& log) : _log(log) {
-    try {
-        _connection = std::make_unique<Connection>(path);
-    } catch (const std::exception& e) {
-        _log.Error("SqlitePreferenceStore.Open failed for '" + path + "': " + e.what() +
-                   "; preferences will not be kept this session");
+void SqlitePreferenceStore::_OpenAfterFailure(const std::string& path, const std::exception& failure) {
+    // Only a file is ever moved aside (never a folder found where the file should be).
+    std::error_code ec;
+    if (sqlite_store::Classify(failure) == sqlite_store::Failure::Unwritable ||
+        !std::filesystem::is_regular_file(path, ec)) {
+        _ReadOnly(path, failure.what());
+        return;
     }
+    _health.unreadable = true;
+    _health.reason = failure.what();
+    std::string error;
+    _health.keptAs = sqlite_store::MoveAside(path, error);
+    if (_health.keptAs.empty()) {
+        _log.Error("SqlitePreferenceStore.Open : '" + path + "' cannot be read (" + _health.reason + ") and " +
+                   error + "; progress is kept in memory for this session only");
+        _health.unsaved = true;
+        return;
+    }
+    _log.Error("SqlitePreferenceStore.Open : '" + path + "' cannot be read (" + _health.reason + "); kept it as '" +
+               _health.keptAs + "' and began a new store");
+    try {
+        _connection = std::make_unique<Connection>(path, kSaveBusyTimeoutMs);
+    } catch (const std::exception& e) {
+        _connection.reset();
+        _ReadOnly(path, e.what());
+    }
+}
+
+// The file cannot be written: what it holds is read if it can be, and the session goes on in memory.
+void SqlitePreferenceStore::_ReadOnly(const std::string& path, const std::string& reason) {
+    _health.unsaved = true;
+    _health.reason = reason;
+    std::string read = "nothing could be read from it";
+    try {
+        std::unique_ptr<SQLite::Database> db = sqlite_store::OpenReadOnly(path);
+        sqlite_store::LoadRows(*db, _values, _log);
+        read = "what it holds was read";
+    } catch (const std::exception&) {
+        _values.DeleteAll();
+    }
+    _log.Error("SqlitePreferenceStore.Open : cannot write '" + path + "' (" + reason + "); " + read +
+               ", and progress is kept in memory for this session only");
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    _Guarded("Close", [](Connection& c) { c.Commit(); });
+    if (!_Commit(kSaveBusyTimeoutMs) && _connection)
+        _log.Error("SqlitePreferenceStore.Close : " + std::to_string(_pending.size()) +
+                   " changed keys could not be written to '" + _path + "'");
 }
 
 int SqlitePreferenceStore::GetInt(const std::string& key, int def) {
-    int result = def;
-    _Guarded("GetInt", [&](Connection& c) {
-        ResetAfter reset{c.selectValue};
-        if (!c.FindValue(key, KIND_INT)) return;
-        int64_t value = c.selectValue.getColumn(0).getInt64();
-        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-            result = static_cast<int>(value);
-    });
-    return result;
-}
-
-int64_t SqlitePreferenceStore::GetLong(const std::string& key, int64_t def) {
-    int64_t result = def;
-    _Guarded("GetLong", [&](Connection& c) {
-        ResetAfter reset{c.selectValue};
-        if (c.FindValue(key, KIND_INT)) result = c.selectValue.getColumn(0).getInt64();
-    });
-    return result;
-}
-
-void SqlitePreferenceStore::SetLong(const std::string& key, int64_t value) {
-    _Guarded("SetLong", [&](Connection& c) {
-        ResetAfter reset{c.upsert};
-        c.PrepareUpsert(key, KIND_INT);
-        c.upsert.bind(3, value);
-        c.upsert.exec();
-    });
+    int64_t value = _values.GetLong(key, def);
+    int clamped = static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (clamped != value && _clampedKeys.insert(key).second)
+        _log.Warning("SqlitePreferenceStore : key '" + key + "' holds " + std::to_string(value) +
+                     ", outside the whole numbers the game keeps; read as " + std::to_string(clamped));
+    return clamped;
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    Touch();
-    _Guarded("SetInt", [&](Connection& c) {
-        ResetAfter reset{c.upsert};
-        c.PrepareUpsert(key, KIND_INT);
-        c.upsert.bind(3, value);
-        c.upsert.exec();
-    });
+    SetLong(key, value);
 }
 
-float SqlitePreferenceStore::GetFloat(const std::string& key, float def) {
-    float result = def;
-    _Guarded("GetFloat", [&](Connection& c) {
-        ResetAfter reset{c.selectValue};
-        if (c.FindValue(key, KIND_FLOAT)) result = static_cast<float>(c.selectValue.getColumn(0).getDouble());
-    });
-    return result;
+void SqlitePreferenceStore::SetLong(const std::string& key, int64_t value) {
+    Touch();
+    _values.SetLong(key, value);
+    _pending.insert(key);
 }
 
 void SqlitePreferenceStore::SetFloat(const std::string& key, float value) {
+    if (std::isnan(value)) {
+        _log.Error("SqlitePreferenceStore.SetFloat failed for key '" + key + "': NaN cannot be stored");
+        return;
+    }
     Touch();
-    _Guarded("SetFloat", [&](Connection& c) {
-        ResetAfter reset{c.upsert};
-        c.PrepareUpsert(key, KIND_FLOAT);
-        c.upsert.bind(3, static_cast<double>(value));
-        c.upsert.exec();
-    });
-}
-
-std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& def) {
-    std::string result = def;
-    _Guarded("GetString", [&](Connection& c) {
-        ResetAfter reset{c.selectValue};
-        if (c.FindValue(key, KIND_STRING)) result = c.selectValue.getColumn(0).getString();
-    });
-    return result;
+    _values.SetFloat(key, value);
+    _pending.insert(key);
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     Touch();
-    _Guarded("SetString", [&](Connection& c) {
-        ResetAfter reset{c.upsert};
-        c.PrepareUpsert(key, KIND_STRING);
-        c.upsert.bindNoCopy(3, value);
-        c.upsert.exec();
-    });
-}
-
-bool SqlitePreferenceStore::HasKey(const std::string& key) {
-    bool found = false;
-    _Guarded("HasKey", [&](Connection& c) {
-        ResetAfter reset{c.selectKey};
-        c.selectKey.bindNoCopy(1, key);
-        found = c.selectKey.executeStep();
-    });
-    return found;
+    _values.SetString(key, value);
+    _pending.insert(key);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     Touch();
-    _Guarded("DeleteKey", [&](Connection& c) {
-        ResetAfter reset{c.deleteKey};
-        c.BeginWrite();
-        c.deleteKey.bindNoCopy(1, key);
-        c.deleteKey.exec();
-    });
+    _values.DeleteKey(key);
+    _pending.insert(key);
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     Touch();
-    _Guarded("DeleteAll", [](Connection& c) {
-        ResetAfter reset{c.deleteAll};
-        c.BeginWrite();
-        c.deleteAll.exec();
-    });
+    _values.DeleteAll();
+    _pending.clear();
+    _pendingDeleteAll = true;
 }
 
 void SqlitePreferenceStore::Save() {
-    _Guarded("Save", [](Connection& c) {
-        c.Commit();
+    if (!_Commit(kSaveBusyTimeoutMs)) return;
+    try {
         // With synchronous=NORMAL a commit is not synced; the checkpoint syncs the log and the file.
-        c.db.exec("PRAGMA wal_checkpoint(PASSIVE)");
-    });
+        if (_connection) _connection->db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const std::exception& e) {
+        _log.Warning(std::string("SqlitePreferenceStore.Save : the checkpoint failed: ") + e.what());
+    }
 }
 
 void SqlitePreferenceStore::EndFrame() {
-    _Guarded("EndFrame", [](Connection& c) { c.Commit(); });
+    if (_framesToWait > 0) {
+        --_framesToWait;
+        return;
+    }
+    _Commit(kFrameBusyTimeoutMs);
 }
 
-std::vector<std::string> SqlitePreferenceStore::Keys() const {
-    std::vector<std::string> keys;
-    _Guarded("Keys", [&](Connection& c) {
-        ResetAfter reset{c.selectKeys};
-        while (c.selectKeys.executeStep()) keys.push_back(c.selectKeys.getColumn(0).getString());
-    });
-    return keys;
+bool SqlitePreferenceStore::_Commit(int busyTimeoutMs) {
+    if (_pending.empty() && !_pendingDeleteAll) return true;
+    if (!_connection) return false;
+    Connection& c = *_connection;
+    try {
+        c.db.setBusyTimeout(busyTimeoutMs);
+        _WritePending(c);
+    } catch (const std::exception& e) {
+        if (c.InTransaction()) c.db.tryExec("ROLLBACK");
+        _CommitFailed(e);
+        return false;
+    }
+    if (_failedCommits > 0)
+        _log.Info("SqlitePreferenceStore : the kept writes reached the file after " + std::to_string(_failedCommits) +
+                  " failed commits");
+    _pending.clear();
+    _pendingDeleteAll = false;
+    _failedCommits = 0;
+    _framesToWait = 0;
+    _health.unsaved = false;  // the file opened for writing, so only failed commits had set it
+    return true;
+}
+
+void SqlitePreferenceStore::_WritePending(Connection& c) {
+    {
+        ResetAfter reset{c.begin};
+        c.begin.exec();
+    }
+    if (_pendingDeleteAll) {
+        ResetAfter reset{c.deleteAll};
+        c.deleteAll.exec();
+    }
+    for (const std::string& key : _pending) {
+        if (const MemoryPreferenceStore::Value* value = _values.Find(key)) {
+            ResetAfter reset{c.upsert};
+            c.upsert.bindNoCopy(1, key);
+            c.upsert.bindNoCopy(2, KindOf(*value));
+            BindValue(c.upsert, *value);
+            c.upsert.exec();
+        } else {
+            ResetAfter reset{c.deleteKey};
+            c.deleteKey.bindNoCopy(1, key);
+            c.deleteKey.exec();
+        }
+    }
+    ResetAfter reset{c.commit};
+    c.commit.exec();
+    // In the browser the file lives in memory until it is written back to IndexedDB.
+    browser::PersistData();
+}
+
+// The writes stay pending; frame commits are tried again after 0, 1, 3, 7, ... frames (at most
+// about a second apart), and the player is told once they keep failing.
+void SqlitePreferenceStore::_CommitFailed(const std::exception& e) {
+    ++_failedCommits;
+    _framesToWait = (1 << std::min(_failedCommits - 1, 6)) - 1;
+    if (_failedCommits == 1)
+        _log.Warning("SqlitePreferenceStore.Commit : could not write '" + _path + "' (" + e.what() + "); " +
+                     std::to_string(_pending.size()) + " changed keys are kept and written with a later commit");
+    if (_failedCommits == kFailuresBeforeUnsaved && !_health.unsaved) {
+        _health.unsaved = true;
+        _health.reason = e.what();
+        _log.Error("SqlitePreferenceStore.Commit : '" + _path + "' still cannot be written (" + e.what() +
+                   "); progress is kept in memory and written when the file can be written again");
+    }
 }
 
 }  // namespace engine

@@ -1,16 +1,23 @@
 // The game's durable preference store: one SQLite file in the user's data folder, written in WAL mode
-// with one transaction per frame, so a crash loses at most the frame in progress and never damages the file.
-// Database errors are logged with the operation and never leave the store.
+// with one transaction per frame, so a crash loses at most the frame in progress and never damages
+// the file. Values live in memory and each frame's changes are committed at its end; a commit that
+// cannot be made (another program holds the file, the disk is full) is kept and made later, whole.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/MemoryPreferenceStore.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace engine {
+
+namespace sqlite_store {
+struct Connection;
+}
 
 // The file holds one table, readable with the stock sqlite3 tool:
 //
@@ -19,15 +26,24 @@ namespace engine {
 //                      value NOT NULL);
 //
 // `value` is an INTEGER, REAL or TEXT as `kind` says. SQLite keeps no NaN (it would be NULL), so
-// storing a NaN float is refused and logged like any failed write. To inspect:
+// storing a NaN float is refused and logged. To inspect:
 //   sqlite3 ~/.local/share/spinforge/prefs.db "SELECT * FROM prefs ORDER BY key"
 // To reset, quit the game and delete prefs.db with its prefs.db-wal and prefs.db-shm companions.
 //
-// When the file cannot be opened, is not a database or fails its integrity check, the error is logged
-// once and the store stays closed: reads return the defaults and writes do nothing.
+// Opening: a file that is not a database, is truncated or fails its integrity check is moved aside
+// ("prefs-damaged-<date>-<time>.db", never over another file) and a new store is begun; a file or
+// folder that cannot be written is read if it can be, and the session goes on in memory. Health()
+// says which, for the player. Numbers stored outside what a 64-bit int or a float holds are clamped,
+// and so are those GetInt reads beyond 32 bits.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* FILE_NAME = "prefs.db";
+    // How long a commit waits for another program's lock on the file before it gives up: short for
+    // a frame (the writes wait for a later frame), longer at save, pause and quit.
+    static constexpr int kFrameBusyTimeoutMs = 100;
+    static constexpr int kSaveBusyTimeoutMs = 2000;
+    // Frame commits failed in a row before the player is told that progress is not being saved.
+    static constexpr int kFailuresBeforeUnsaved = 8;
 
     // $XDG_DATA_HOME/spinforge, or ~/.local/share/spinforge; created when missing. In the browser,
     // the page's folder kept in IndexedDB.
@@ -40,18 +56,25 @@ public:
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
+    // Whether writes can reach the file.
     bool IsOpen() const { return _connection != nullptr; }
+    // Keys changed since the last commit that reached the file.
+    size_t pendingCount() const { return _pending.size(); }
 
+    // An int stored beyond 32 bits (a hand-edited file) reads clamped, with a warning once a key.
     int GetInt(const std::string& key, int def) override;
     void SetInt(const std::string& key, int value) override;
-    int64_t GetLong(const std::string& key, int64_t def) override;
+    int64_t GetLong(const std::string& key, int64_t def) override { return _values.GetLong(key, def); }
     void SetLong(const std::string& key, int64_t value) override;
-    float GetFloat(const std::string& key, float def) override;
+    float GetFloat(const std::string& key, float def) override { return _values.GetFloat(key, def); }
+    // A NaN is refused (logged): the file cannot hold it.
     void SetFloat(const std::string& key, float value) override;
-    std::string GetString(const std::string& key, const std::string& def) override;
+    std::string GetString(const std::string& key, const std::string& def) override {
+        return _values.GetString(key, def);
+    }
     void SetString(const std::string& key, const std::string& value) override;
 
-    bool HasKey(const std::string& key) override;
+    bool HasKey(const std::string& key) override { return _values.HasKey(key); }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 
@@ -60,18 +83,28 @@ public:
     void Save() override;
     void EndFrame() override;
 
-    std::vector<std::string> Keys() const override;
+    std::vector<std::string> Keys() const override { return _values.Keys(); }
+    const StoreHealth& Health() const override { return _health; }
 
 private:
-    // The database connection and its prepared statements.
-    struct Connection;
-
-    // Runs fn(connection) when the store is open; a database error is logged with the operation.
-    template <class Fn>
-    void _Guarded(const char* operation, Fn&& fn) const;
+    void _Open(const std::string& path);
+    void _OpenAfterFailure(const std::string& path, const std::exception& failure);
+    void _ReadOnly(const std::string& path, const std::string& reason);
+    // Writes every pending change in one transaction; true when nothing is left pending.
+    bool _Commit(int busyTimeoutMs);
+    void _WritePending(sqlite_store::Connection& c);
+    void _CommitFailed(const std::exception& e);
 
     Log& _log;
-    std::unique_ptr<Connection> _connection;  // null while the store is closed
+    std::string _path;
+    MemoryPreferenceStore _values;  // what the game reads: the file's rows and every later write
+    std::set<std::string> _pending;  // keys written or deleted since the last commit
+    bool _pendingDeleteAll = false;
+    std::set<std::string> _clampedKeys;  // ints read clamped, already warned about
+    int _failedCommits = 0;  // in a row
+    int _framesToWait = 0;   // frames before the next frame commit is tried
+    StoreHealth _health;
+    std::unique_ptr<sqlite_store::Connection> _connection;  // null while writes cannot reach the file
 };
 
 }  // namespace engine

@@ -1,15 +1,20 @@
 // The SQLite store's own promises: durability across sessions and kills, a file the sqlite3 tool
 // reads, per-frame commits, and errors that are logged instead of escaping.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,21 +25,13 @@
 
 #include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/storage/TempDir.h"
+#include "support/StoreFiles.h"
 
 namespace engine {
 namespace {
 
-// Output of the stock sqlite3 tool running sql on the file; sql must not contain double quotes.
-std::string RunSqliteTool(const std::string& path, const std::string& sql) {
-    const std::string command = "sqlite3 -batch '" + path + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
-    std::string output;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using testing_support::ReadFile;
+using testing_support::RunSqliteTool;
 
 // "k<frame>_<index>"; built by appending, which g++ 12 compiles without a false -Wrestrict.
 std::string FrameKey(int frame, int index) {
@@ -43,13 +40,6 @@ std::string FrameKey(int frame, int index) {
     key += '_';
     key += std::to_string(index);
     return key;
-}
-
-// The bytes of a regular file; empty for anything else.
-std::string ReadFile(const std::string& path) {
-    if (!std::filesystem::is_regular_file(path)) return "";
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Changes an environment variable for one scope and puts the former value back.
@@ -145,46 +135,148 @@ TEST_F(SqlitePreferenceStoreTest, FileIsReadableWithTheSqliteTool) {
               "volume|float|real|0.5\n");
 }
 
-TEST_F(SqlitePreferenceStoreTest, UnusableFileIsLoggedAndTheStoreStaysClosed) {
-    const std::string garbage = dir.File("garbage.db");
-    std::ofstream(garbage) << std::string(4096, 'g');
-    const std::string damaged = dir.File("damaged.db");
-    {
-        SqlitePreferenceStore store(damaged, log);
-        for (int i = 0; i < 500; ++i) store.SetString(FrameKey(0, i), std::string(100, 'v'));
+// The files next to `path` whose name says they were kept aside.
+std::vector<std::string> KeptAside(const std::string& path) {
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("-damaged-") != std::string::npos && name.ends_with(".db")) kept.push_back(entry.path());
     }
-    // Overwrites the second page (part of the table) and leaves the header intact.
-    {
-        std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(4096);
-        file << std::string(4096, '\xff');
-    }
-    const std::map<std::string, std::string> files = {
-        {"missing folder", dir.File("no/such/folder/prefs.db")},
-        {"a folder", dir.Path()},
-        {"not a database", garbage},
-        {"damaged database", damaged},
-    };
-    for (const auto& [name, file] : files) {
-        SCOPED_TRACE(name);
-        log.ClearCapture();
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+TEST_F(SqlitePreferenceStoreTest, DamagedFileIsKeptAsideAndANewStoreBegins) {
+    using testing_support::Damage;
+    for (Damage damage : {Damage::NotADatabase, Damage::Truncated, Damage::FailsIntegrityCheck}) {
+        SCOPED_TRACE(ToString(damage));
+        test::TempDir folder;
+        const std::string file = folder.File(SqlitePreferenceStore::FILE_NAME);
+        testing_support::WriteDamagedStore(file, damage);
         const std::string before = ReadFile(file);
+        log.ClearCapture();
         {
             SqlitePreferenceStore store(file, log);
-            EXPECT_FALSE(store.IsOpen());
-            store.SetInt("a", 1);
-            store.DeleteKey("a");
-            store.EndFrame();
-            store.Save();
-            EXPECT_EQ(store.GetInt("a", 7), 7);
-            EXPECT_FALSE(store.HasKey("a"));
+            EXPECT_TRUE(store.Health().unreadable);
+            EXPECT_FALSE(store.Health().unsaved);
+            EXPECT_TRUE(store.IsOpen());
             EXPECT_TRUE(store.Keys().empty());
+            store.SetInt("LEVEL1", 4);
+            store.EndFrame();
+            ASSERT_EQ(KeptAside(file), std::vector<std::string>{store.Health().keptAs});
+            EXPECT_THAT(store.Health().keptAs, testing::MatchesRegex(".*/prefs-damaged-[0-9]{8}-[0-9]{6}\\.db"));
         }
         EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
-        EXPECT_TRUE(log.Contains("SqlitePreferenceStore.Open failed for '" + file + "'"));
-        // The player's file is left as it was, for a later repair.
-        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_TRUE(log.Contains("SqlitePreferenceStore.Open : '" + file + "' cannot be read"));
+        // The player's old file is kept byte for byte; the new one holds the new progress.
+        EXPECT_EQ(ReadFile(KeptAside(file).at(0)), before);
+        EXPECT_EQ(RunSqliteTool(file, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(Open(file)->GetInt("LEVEL1", 1), 4);
     }
+}
+
+TEST_F(SqlitePreferenceStoreTest, SecondDamagedFileNeverReplacesTheFirstKeptOne) {
+    std::ofstream(path) << "first damaged file";
+    Open();
+    std::ofstream(path) << "second damaged file";
+    Open();
+    std::vector<std::string> kept = KeptAside(path);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> texts = {ReadFile(kept[0]), ReadFile(kept[1])};
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first damaged file", "second damaged file"}));
+}
+
+// Runs `check` in a child process as a user that is not allowed to write where root could: the
+// exit code of the child (0 when every check passed).
+int RunAsAnotherUser(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(SqlitePreferenceStoreTest, StoreThatCannotBeWrittenKeepsProgressInMemory) {
+    {
+        auto store = Open();
+        store->SetInt("LEVEL1", 5);
+        store->Save();
+    }
+    struct Case {
+        const char* name;
+        mode_t fileMode, folderMode;
+        bool readsTheFile;
+    };
+    const Case cases[] = {
+        {"read-only file", 0444, 0777, true},
+        {"read-only folder", 0666, 0555, true},
+        {"unreadable file", 0000, 0777, false},
+    };
+    const std::string before = ReadFile(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Companion files left by an earlier case would make the folder writable enough.
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), c.folderMode), 0);
+        const int result = RunAsAnotherUser([&] {
+            Log quiet;
+            quiet.SetStderrEnabled(false);
+            SqlitePreferenceStore store(path, quiet);
+            if (!store.Health().unsaved || store.Health().unreadable || store.IsOpen()) return 1;
+            if (store.GetInt("LEVEL1", 1) != (c.readsTheFile ? 5 : 1)) return 2;
+            store.SetInt("LEVEL1", 6);
+            store.EndFrame();
+            store.Save();
+            if (store.GetInt("LEVEL1", 1) != 6) return 3;
+            return quiet.errorCount() == 1 ? 0 : 4;
+        });
+        EXPECT_EQ(result, 0);
+        chmod(dir.Path().c_str(), 0700);
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadFile(path), before) << "the file is left as it was";
+    }
+    // Where no file can be opened at all.
+    for (const std::string& file : {dir.Path(), path + "/inside-a-file.db"}) {
+        SCOPED_TRACE(file);
+        log.ClearCapture();
+        SqlitePreferenceStore store(file, log);
+        EXPECT_TRUE(store.Health().unsaved);
+        store.SetString("PSEUDO1", "Ann");
+        store.EndFrame();
+        EXPECT_EQ(store.GetString("PSEUDO1", "Player"), "Ann");
+        EXPECT_TRUE(log.Contains("progress is kept in memory for this session only"));
+    }
+}
+
+TEST_F(SqlitePreferenceStoreTest, StoredNumbersOutOfRangeAreClampedWithAWarning) {
+    Open();
+    EXPECT_EQ(RunSqliteTool(path, "INSERT INTO prefs VALUES ('big', 'int', 99999999999), "
+                                  "('small', 'int', -99999999999), ('top', 'int', 2147483647), "
+                                  "('half', 'int', 2.5), ('huge', 'float', 1e300), ('word', 'int', 'three'), "
+                                  "('fine', 'float', 0.5)"),
+              "");
+    log.ClearCapture();
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("big", 0), 2147483647);
+    EXPECT_EQ(store->GetInt("small", 0), -2147483647 - 1);
+    EXPECT_EQ(store->GetInt("top", 0), 2147483647);
+    EXPECT_EQ(store->GetInt("half", 0), 2);
+    EXPECT_EQ(store->GetFloat("huge", 0.0f), std::numeric_limits<float>::max());
+    EXPECT_FALSE(store->HasKey("word"));
+    EXPECT_EQ(store->GetFloat("fine", 0.0f), 0.5f);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 5);
+    EXPECT_TRUE(log.Contains("key 'big' holds 99999999999, outside the whole numbers the game keeps; read as 2147483647"));
+    EXPECT_TRUE(log.Contains("key 'word' is of kind 'int' but holds a text value, which cannot be read"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    // Nothing is written back until the game writes the key.
+    store.reset();
+    EXPECT_EQ(RunSqliteTool(path, "SELECT value FROM prefs WHERE key = 'big'"), "99999999999\n");
 }
 
 TEST_F(SqlitePreferenceStoreTest, RefusedWriteIsLoggedAndTheFrameGoesOn) {
@@ -206,18 +298,49 @@ TEST_F(SqlitePreferenceStoreTest, RefusedWriteIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(store->GetString("PSEUDO1", "Player"), "Ann");
 }
 
-TEST_F(SqlitePreferenceStoreTest, WriteWhileAnotherProgramHoldsTheLockIsLoggedAndLost) {
+TEST_F(SqlitePreferenceStoreTest, WriteGivenUpWhileAnotherProgramHoldsTheFileIsWrittenLater) {
+    auto store = Open();
+    store->SetInt("LEVEL1", 2);
+    store->EndFrame();
+    SQLite::Database other(path, SQLite::OPEN_READWRITE);
+    other.exec("BEGIN IMMEDIATE");
+    store->SetInt("LEVEL1", 3);
+    store->SetString("GRID1", "frame 2");
+    const auto start = std::chrono::steady_clock::now();
+    store->EndFrame();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // A bounded wait, then the commit is given up and its writes kept.
+    EXPECT_GE(waited, std::chrono::milliseconds(SqlitePreferenceStore::kFrameBusyTimeoutMs - 10));
+    EXPECT_LT(waited, std::chrono::milliseconds(SqlitePreferenceStore::kFrameBusyTimeoutMs * 5));
+    EXPECT_EQ(store->pendingCount(), 2u);
+    EXPECT_EQ(store->GetInt("LEVEL1", 1), 3);
+    EXPECT_TRUE(log.Contains("2 changed keys are kept and written with a later commit"));
+    other.exec("ROLLBACK");
+
+    store->SetInt("LEVEL1", 4);
+    store->EndFrame();
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(RunSqliteTool(path, "SELECT key, value FROM prefs ORDER BY key"), "GRID1|frame 2\nLEVEL1|4\n");
+}
+
+TEST_F(SqlitePreferenceStoreTest, LockHeldForLongTellsThePlayerAndTheWritesStillArrive) {
     auto store = Open();
     SQLite::Database other(path, SQLite::OPEN_READWRITE);
     other.exec("BEGIN IMMEDIATE");
-    store->SetInt("LEVEL1", 2);
-    EXPECT_TRUE(log.Contains("SqlitePreferenceStore.SetInt failed"));
-    EXPECT_FALSE(store->HasKey("LEVEL1"));
+    store->SetInt("LEVEL1", 7);
+    int frames = 0;
+    while (!store->Health().unsaved && frames < 1000) {
+        store->EndFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(store->Health().unsaved);
+    // Later tries wait longer between them: far fewer than one per frame.
+    EXPECT_GT(frames, SqlitePreferenceStore::kFailuresBeforeUnsaved * 4);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
     other.exec("ROLLBACK");
-
-    store->SetInt("LEVEL1", 3);
-    store->EndFrame();
-    EXPECT_EQ(Open()->GetInt("LEVEL1", 1), 3);
+    store->Save();
+    EXPECT_FALSE(store->Health().unsaved);
+    EXPECT_EQ(RunSqliteTool(path, "SELECT value FROM prefs WHERE key = 'LEVEL1'"), "7\n");
 }
 
 TEST_F(SqlitePreferenceStoreTest, DefaultDataDirFollowsXdgDataHome) {
