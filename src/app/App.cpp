@@ -110,8 +110,7 @@ void PressInGameBack() {
     if (back && back->IsInteractable()) back->onClick.Invoke();
 }
 
-int Main(int argc, char** argv) {
-    Options options;
+int ParseCommandLine(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err) {
     CLI::App cli{"Spin Forge: spinning-top arena fights and a merge garage."};
     cli.add_flag("--headless", options.headless, "run without a window, with a fixed time step");
     cli.add_option("--frames", options.frames, "stop after N frames (headless)")->check(CLI::NonNegativeNumber);
@@ -131,9 +130,10 @@ int Main(int argc, char** argv) {
                    "play scripted input from FILE (press, move, release, tap, hold, wait, click)");
     cli.add_option("--scene", options.scene, "the scene to load from content/scenes (default Main; TurretYard)");
     cli.add_option("--dump-state", options.dumpState, "write the game state as JSON to FILE at exit");
+    // Every seed plays every level: the bounds keep a run to hours, not years.
     cli.add_option("--winrate", options.winrate,
-                   "play levels 1..--levels (default 10) with N seeds, print win rates")
-        ->check(CLI::NonNegativeNumber);
+                   "play levels 1..--levels (default 10) with N seeds (up to 1000), print win rates")
+        ->check(CLI::Range(0, kMaxWinRateSeeds));
     cli.add_option("--balance", options.balance,
                    "play the whole loop from a fresh game over levels 1..--levels (default 30) with N seeds "
                    "in parallel processes; print the curve per level")
@@ -145,6 +145,8 @@ int Main(int argc, char** argv) {
     cli.add_option("--csv", options.csv, "--balance: write the curve per level as CSV to FILE");
     cli.add_flag("--balance-check", options.balanceCheck,
                  "--balance: fail when level 1 is won first try below 90% or a level is never won");
+    cli.add_option("--commit-journal", options.commitJournal,
+                   "append the digest of every store commit to FILE (for kill tests)");
     cli.add_flag("--realtime", options.realtime, "headless frames keep pace with the clock (sound recordings)");
     cli.add_option("--api", options.api, "send analytics to the games API at this base address (development)");
     cli.add_flag("--api-dev", options.apiDev, "send analytics to the local API server (spinforge-api, port 3000)");
@@ -154,12 +156,22 @@ int Main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
+        return cli.exit(e, out, err);
     } catch (const CLI::ParseError& e) {
-        cli.exit(e);
-        std::fprintf(stderr, "%s", cli.help().c_str());
+        cli.exit(e, out, err);
+        err << cli.help();
         return 2;
     }
+    if (options.winrate > 0 && options.levels > kMaxWinRateLevels) {
+        err << "--levels: at most " << kMaxWinRateLevels << " with --winrate\n" << cli.help();
+        return 2;
+    }
+    return -1;
+}
+
+int Main(int argc, char** argv) {
+    Options options;
+    if (int code = ParseCommandLine(argc, argv, options, std::cout, std::cerr); code >= 0) return code;
     options.contentDir = FindContentRoot(options.contentDir, argc > 0 ? argv[0] : "");
     if (options.winrate > 0) return RunWinRate(options, std::cout);
     if (options.balanceSeed >= 0) return RunBalanceSeed(options, std::cout);
@@ -179,12 +191,18 @@ std::string FindContentRoot(const std::string& given, const char* argv0) {
     return "content";
 }
 
-void UseDataFolder(engine::Engine& engine, const std::string& dataDir) {
+bool UseDataFolder(engine::Engine& engine, const std::string& dataDir, const std::string& commitJournal) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     std::string file = (std::filesystem::path(dataDir) / engine::SqlitePreferenceStore::FILE_NAME).string();
-    engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(file, engine.log));
+    auto store = std::make_unique<engine::SqlitePreferenceStore>(file, engine.log);
+    if (!commitJournal.empty() && !store->SetCommitJournal(commitJournal)) {
+        engine.log.Error("App : cannot write the commit journal " + commitJournal);
+        return false;
+    }
+    engine.SetPreferenceStore(std::move(store));
     engine.platform.SetDataFolder(dataDir);
+    return true;
 }
 
 int Run(const Options& options) {
@@ -216,7 +234,7 @@ int Run(const Options& options) {
                              "'; close it first, or give this one another --data-dir");
             return 1;
         }
-        UseDataFolder(engine, dataDir);
+        if (!UseDataFolder(engine, dataDir, options.commitJournal)) return 1;
     }
     if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
         if (options.autoplay || !options.dumpState.empty())

@@ -1,6 +1,7 @@
 // The program's entry: parses the command line and runs the game in a window or headless.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Options {
     std::string script;      // file of scripted input steps
     std::string scene = "Main";  // content/scenes/<scene>.json
     std::string dumpState;   // JSON of the game state, written at exit
+    std::string commitJournal;  // kill tests: a line per store commit (SqlitePreferenceStore::SetCommitJournal)
     int winrate = 0;         // > 0: play each level with this many seeds and print the win rates
     int balance = 0;         // > 0: play the whole loop with this many seeds, print the curve per level
     long balanceSeed = -1;   // >= 0: the worker of one seed of --balance
@@ -47,8 +49,17 @@ std::string FindContentRoot(const std::string& given, const char* argv0);
 // The window's back key: presses the in-game back button while the fight's menu shows it.
 void PressInGameBack();
 
-// Saves progress in `dataDir` (created when missing) instead of memory.
-void UseDataFolder(engine::Engine& engine, const std::string& dataDir);
+// Saves progress in `dataDir` (created when missing) instead of memory; with `commitJournal`, the
+// store appends the digest of every commit to that file (false when it cannot be written).
+bool UseDataFolder(engine::Engine& engine, const std::string& dataDir, const std::string& commitJournal = "");
+
+// Bounds of --winrate: seeds, and levels with it.
+constexpr int kMaxWinRateSeeds = 1000;
+constexpr int kMaxWinRateLevels = 100;
+
+// Fills `options` from the command line: -1 when the program goes on, else its exit code (help
+// printed to `out`: 0; a bad command line, with the usage, to `err`: 2).
+int ParseCommandLine(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err);
 
 // Exit codes: 0 ok, 1 failure, 2 bad command line.
 int Main(int argc, char** argv);

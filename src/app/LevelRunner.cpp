@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,6 +74,11 @@ void RecordPlayer(LevelResult& result) {
 }  // namespace
 
 bool QueueScriptFile(engine::Engine& engine, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        engine.log.Error("LevelRunner : the input script " + path + " is not a file");
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         engine.log.Error("LevelRunner : cannot read the input script " + path);
@@ -125,6 +131,11 @@ bool LevelRunner::Run(const RunLimits& limits, Bot* bot, std::ostream* lines) {
         if (limits.levels > 0 && static_cast<int>(_results.size()) >= limits.levels) break;
         if (limits.frames >= 0 && frame >= limits.frames) break;
         if (limits.untilScriptDone && frame > 0 && _engine.input.scripted.IsIdle()) break;
+        if (limits.realSeconds >= 0.0 && _engine.time.unscaledTime > limits.realSeconds) {
+            _engine.log.Error("LevelRunner : the run did not end within " +
+                              std::to_string(static_cast<long>(limits.realSeconds)) + " s; it stops");
+            return false;
+        }
         if (!_Watch(limits)) return false;
         if (limits.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(frame * dt));
         long tickFrame = _engine.time.frameCount;
@@ -262,6 +273,8 @@ int RunHeadlessJob(engine::Engine& engine, const Options& options) {
     // The bot plays one level unless told how many; a script alone runs until it has played.
     limits.levels = options.levels > 0 ? options.levels : (options.autoplay ? 1 : 0);
     limits.untilScriptDone = scripted && !playsLevels && options.frames < 0;
+    // A script plays its holds and waits, and a step a frame besides: anything longer is stuck.
+    if (limits.untilScriptDone) limits.realSeconds = engine.input.scripted.QueuedSeconds() + kScriptSlackSeconds;
     limits.realtime = options.realtime;
     bool ok = runner.Run(limits, bot.get(), playsLevels || scripted ? &std::cout : nullptr);
     if (playsLevels) std::cout << runner.FormatSummary() << std::endl;

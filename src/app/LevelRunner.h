@@ -57,7 +57,11 @@ struct RunLimits {
     double levelSeconds = 180.0;   // a level that lasts longer (game time) is abandoned
     double homeSeconds = 30.0;     // game time at home without a level starting: the run is stuck
     bool realtime = false;         // frames keep pace with the wall clock (sound recordings)
+    double realSeconds = -1.0;     // stop (a failure) past this much real time of the run; < 0: no bound
 };
+
+// Real seconds a script-only run may go past the holds and waits of its script.
+constexpr double kScriptSlackSeconds = 60.0;
 
 class LevelRunner : public engine::Object {
 public:

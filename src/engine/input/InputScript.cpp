@@ -57,7 +57,7 @@ std::optional<glm::vec2> ParsePoint(const std::vector<std::string_view>& words) 
 std::optional<float> ParseSeconds(const std::vector<std::string_view>& words) {
     if (words.size() != 2) return std::nullopt;
     std::optional<float> seconds = ParseNumber(words[1]);
-    if (!seconds || *seconds < 0.0f) return std::nullopt;
+    if (!seconds || *seconds < 0.0f || *seconds > kMaxStepSeconds) return std::nullopt;
     return seconds;
 }
 
@@ -83,7 +83,7 @@ std::string ParseLine(std::string_view line, int number, std::vector<InputStep>&
         steps.push_back(step);
     } else if (command == "hold" || command == "wait") {
         std::optional<float> seconds = ParseSeconds(words);
-        if (!seconds) return command + " needs SECONDS, one number >= 0";
+        if (!seconds) return command + " needs SECONDS, one number from 0 to " + std::to_string(int(kMaxStepSeconds));
         step.kind = command == "hold" ? InputStep::Kind::Hold : InputStep::Kind::Wait;
         step.seconds = *seconds;
         steps.push_back(step);

@@ -26,6 +26,9 @@ struct InputStep {
     bool IsPointerStep() const { return kind != Kind::Hold && kind != Kind::Wait; }
 };
 
+// The longest hold or wait a script may ask for, seconds.
+constexpr float kMaxStepSeconds = 3600.0f;
+
 // The steps of a script. A line that cannot be read adds an error naming its line number
 // ("line 3: ...") and no step; the other lines still parse. '#' at the start of a line or after a
 // blank starts a comment; blank lines are skipped.

@@ -38,6 +38,12 @@ bool ScriptedInput::LoadScript(std::string_view text, const std::string& name) {
     return true;
 }
 
+double ScriptedInput::QueuedSeconds() const {
+    double seconds = 0.0;
+    for (const InputStep& step : _steps) seconds += step.seconds;
+    return seconds;
+}
+
 void ScriptedInput::Poll(const Time& time, std::vector<PointerEvent>& out) {
     _sentThisFrame = false;
     while (!_steps.empty() && _PlayFront(time, out)) _steps.pop_front();

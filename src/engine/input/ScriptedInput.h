@@ -49,6 +49,8 @@ public:
 
     // True once every queued step has played.
     bool IsIdle() const { return _steps.empty(); }
+    // Seconds the queued holds and waits last in all.
+    double QueuedSeconds() const;
 
     void Poll(const Time& time, std::vector<PointerEvent>& out) override;
 

@@ -1,7 +1,12 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -122,6 +127,48 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (!_Commit(kSaveBusyTimeoutMs) && _connection)
         _log.Error("SqlitePreferenceStore.Close : " + std::to_string(_pending.size()) +
                    " changed keys could not be written to '" + _path + "'");
+    if (_journal >= 0) close(_journal);
+}
+
+bool SqlitePreferenceStore::SetCommitJournal(const std::string& path) {
+    if (_journal >= 0) close(_journal);
+    _journal = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (_journal < 0) return false;
+    _WriteJournal("open");
+    return true;
+}
+
+// Written straight to the file (no buffer), so a kill right after still leaves the line.
+void SqlitePreferenceStore::_WriteJournal(const char* what) {
+    if (_journal < 0) return;
+    std::string line = std::string(what) + " " + StateDigest() + "\n";
+    if (write(_journal, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        _log.Warning("SqlitePreferenceStore : the commit journal could not be written");
+}
+
+std::string SqlitePreferenceStore::StateDigest() const {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](std::string_view text) {
+        for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        hash = (hash ^ 0u) * 1099511628211ull;
+    };
+    for (const std::string& key : _values.Keys()) {
+        const MemoryPreferenceStore::Value* value = _values.Find(key);
+        add(key);
+        add(KindOf(*value));
+        if (const int64_t* i = std::get_if<int64_t>(value)) {
+            add(std::to_string(*i));
+        } else if (const float* f = std::get_if<float>(value)) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%.17g", static_cast<double>(*f));
+            add(text);
+        } else {
+            add(std::get<std::string>(*value));
+        }
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
 }
 
 int SqlitePreferenceStore::GetInt(const std::string& key, int def) {
@@ -195,6 +242,7 @@ bool SqlitePreferenceStore::_Commit(int busyTimeoutMs) {
     if (_pending.empty() && !_pendingDeleteAll) return true;
     if (!_connection) return false;
     Connection& c = *_connection;
+    _WriteJournal("commit");
     try {
         c.db.setBusyTimeout(busyTimeoutMs);
         _WritePending(c);

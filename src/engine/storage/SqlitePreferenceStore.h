@@ -84,6 +84,14 @@ public:
     void EndFrame() override;
 
     std::vector<std::string> Keys() const override { return _values.Keys(); }
+
+    // For kill tests: appends "open <digest>" now, with the digest of what was read, and
+    // "commit <digest>" before every commit, with the digest of what the commit leaves in the file
+    // (StateDigest). False when the file cannot be opened for appending.
+    bool SetCommitJournal(const std::string& path);
+    // FNV-1a (64 bits, hex) over every key in byte order: key, kind and value text, each ended by a
+    // NUL (ints in decimal, floats as the double printed with %.17g, texts as they are).
+    std::string StateDigest() const;
     const StoreHealth& Health() const override { return _health; }
 
 private:
@@ -94,6 +102,7 @@ private:
     bool _Commit(int busyTimeoutMs);
     void _WritePending(sqlite_store::Connection& c);
     void _CommitFailed(const std::exception& e);
+    void _WriteJournal(const char* what);
 
     Log& _log;
     std::string _path;
@@ -104,6 +113,7 @@ private:
     int _failedCommits = 0;  // in a row
     int _framesToWait = 0;   // frames before the next frame commit is tried
     StoreHealth _health;
+    int _journal = -1;  // file descriptor of the commit journal; < 0: none
     std::unique_ptr<sqlite_store::Connection> _connection;  // null while writes cannot reach the file
 };
 

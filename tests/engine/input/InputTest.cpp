@@ -41,6 +41,7 @@ struct FrameFlags {
 class InputTest : public testing_support::SceneFixture {
 protected:
     engine::Input& input = engine.input;
+    std::vector<std::string> hooks;  // what recorders write down
 
     // The pointer flags after each of `frames` frames.
     std::vector<FrameFlags> RunAndRecord(int frames) {
@@ -168,7 +169,8 @@ TEST_F(InputTest, PanBeginsOnThePressExecutesEachHeldFrameAndEndsOnTheRelease) {
 }
 
 TEST_F(InputTest, PanReportsAfterStartAndBeforeUpdateOfTheSameFrame) {
-    std::vector<std::string> log;
+    // The recorder writes at tear-down too: the log must outlive the engine's shutdown.
+    std::vector<std::string>& log = hooks;
     Make("a").AddComponent<testing_support::Recorder>(&log, "a");
     input.pan.stateUpdated.AddListener([&](const PanGestureState& s) {
         log.push_back(s.phase == PanPhase::Began ? "pan.Began" : "pan.other");

@@ -203,11 +203,13 @@ TEST_F(ContactTest, HookThatDisablesTheOtherSideIsSafe) {
         hit.gameObject->SetActive(false);
         hit.thisCollider->Destroy(*hit.gameObject);
     };
+    // b and c are gone after the frame: what they receive is counted where it outlives them.
+    int othersEntered = 0;
+    b.onEnter = c.onEnter = [&othersEntered](const engine::Collision&) { ++othersEntered; };
     Steps(1);
     // a saw both; the others had left the world before their turn came.
     EXPECT_EQ(a.enters.size(), 2u);
-    EXPECT_TRUE(b.enters.empty());
-    EXPECT_TRUE(c.enters.empty());
+    EXPECT_EQ(othersEntered, 0);
     Steps(3);
     EXPECT_EQ(a.reports(), 2);
     EXPECT_EQ(physics().colliderCount(), 1);
