@@ -108,8 +108,10 @@ TEST_F(SpinnerContactTest, VisualOnlySpinnersIgnoreContacts) {
 TEST_F(SpinnerContactTest, KillZoneContactDefeatsOnce) {
     auto [a, b] = Pair(5.0f);
     int deaths = 0;
+    // Named apart: clang 14 cannot capture a structured binding.
+    Spinner* first = a;
     a->onDeath.AddListener([&](Spinner& s) {
-        EXPECT_EQ(&s, a);
+        EXPECT_EQ(&s, first);
         ++deaths;
     });
     // Beside the ground ray, so only the contact can defeat.

@@ -24,8 +24,9 @@ void CheckRules(const GameObject& object, const std::string& path, const std::st
         CheckRules(child->gameObject(), path + "/" + child->gameObject().name(), file, report);
 }
 
-// Builds a tree under an inactive holder so no hook runs, lets the rules see it, then removes it.
-void BuildOnce(Engine& engine, const json& tree, const std::string& file, const ContentCheckHooks& hooks) {
+}  // namespace
+
+void CheckTree(Engine& engine, const json& tree, const std::string& file, const ContentCheckHooks& hooks) {
     GameObject& holder = engine.scene.CreateObject("ContentCheck");
     holder.SetActive(false);
     ContentReport report(&engine.log);
@@ -47,6 +48,8 @@ void BuildOnce(Engine& engine, const json& tree, const std::string& file, const 
     if (root && hooks.checkTree) hooks.checkTree(file, *root, report);
     engine.scene.DestroyImmediate(holder);
 }
+
+namespace {
 
 bool ReadJson(Engine& engine, const fs::path& file, const std::string& shown, json& out) {
     std::ifstream in(file);
@@ -76,7 +79,7 @@ ContentCheckResult CheckContent(Engine& engine, std::ostream& out, const Content
         if (data.contains("type")) {
             res.Load<DataAsset>(path);
         } else {
-            BuildOnce(engine, data, shown, hooks);
+            CheckTree(engine, data, shown, hooks);
         }
     }
     fs::path scenes = res.contentRoot() / "scenes";
@@ -85,7 +88,7 @@ ContentCheckResult CheckContent(Engine& engine, std::ostream& out, const Content
         ++result.files;
         std::string shown = "scenes/" + it->path().filename().string();
         json tree;
-        if (ReadJson(engine, it->path(), shown, tree)) BuildOnce(engine, tree, shown, hooks);
+        if (ReadJson(engine, it->path(), shown, tree)) CheckTree(engine, tree, shown, hooks);
     }
     if (result.files == 0) engine.log.Error("check-content: no content files under " + res.contentRoot().string());
     if (hooks.finish) {

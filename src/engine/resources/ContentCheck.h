@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 class ContentReport;
@@ -30,5 +32,9 @@ struct ContentCheckResult {
 };
 
 ContentCheckResult CheckContent(Engine& engine, std::ostream& out, const ContentCheckHooks& hooks = {});
+
+// One tree of `file` ("Maps/Map0.json"): built under an inactive holder so no hook runs, checked by
+// its components' rules and the hooks, then removed. Problems are logged as errors.
+void CheckTree(Engine& engine, const nlohmann::json& tree, const std::string& file, const ContentCheckHooks& hooks = {});
 
 }  // namespace engine

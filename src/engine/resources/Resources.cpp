@@ -102,12 +102,6 @@ Object* Resources::_LoadData(std::string_view path) {
     fs::path file = _FileOf(path, ".json");
     json data;
     if (!_ReadJson(file, data) || !data.is_object() || !data.contains("type")) return _Store(key, nullptr, path);
-    std::string type = data["type"].is_string() ? data["type"].get<std::string>() : std::string();
-    auto factory = _dataTypes.find(type);
-    if (factory == _dataTypes.end()) {
-        _log->Error("Resources : " + std::string(path) + ".json field 'type': unknown data type '" + type + "'");
-        return _Store(key, nullptr, path);
-    }
     if (auto first = std::find(_loadingData.begin(), _loadingData.end(), path); first != _loadingData.end()) {
         std::string cycle;
         for (auto it = first; it != _loadingData.end(); ++it) cycle += *it + " -> ";
@@ -115,21 +109,34 @@ Object* Resources::_LoadData(std::string_view path) {
                     std::string(path));
         return nullptr;
     }
-    std::unique_ptr<DataAsset> asset = factory->second();
     _loadingData.emplace_back(path);
+    std::unique_ptr<DataAsset> asset = ReadDataAsset(std::string(path), data);
+    _loadingData.pop_back();
+    if (!asset) return _Store(key, nullptr, path);
+    Object* stored = _Store(key, std::move(asset), path);
+    static_cast<DataAsset*>(stored)->OnLoaded();
+    return stored;
+}
+
+std::unique_ptr<DataAsset> Resources::ReadDataAsset(const std::string& path, const json& data) {
+    auto typeField = data.find("type");
+    std::string type = typeField != data.end() && typeField->is_string() ? typeField->get<std::string>() : "";
+    auto factory = _dataTypes.find(type);
+    if (factory == _dataTypes.end()) {
+        _log->Error("Resources : " + path + ".json field 'type': unknown data type '" + type + "'");
+        return nullptr;
+    }
+    std::unique_ptr<DataAsset> asset = factory->second();
     ContentReport report(_log);
     JsonReadContext ctx;
     ctx.report = &report;
     ctx.assetExists = [this](const char* kind, const std::string& p) { return Exists(kind, p); };
     ctx.resources = this;
     ctx.requireEveryField = asset->RequiresEveryField();
-    JsonReader reader(data, ctx, std::string(path) + ".json: data asset '" + type + "'");
+    JsonReader reader(data, ctx, path + ".json: data asset '" + type + "'");
     asset->Reflect(reader);
     reader.CheckUnknownFields();
-    _loadingData.pop_back();
-    Object* stored = _Store(key, std::move(asset), path);
-    static_cast<DataAsset*>(stored)->OnLoaded();
-    return stored;
+    return asset;
 }
 
 void Resources::RegisterLoader(std::string kind, std::vector<std::string> extensions, Loader loader) {

@@ -41,6 +41,9 @@ public:
     // Every asset of type T under `folder` (recursively), sorted by path.
     template <class T>
     std::vector<T*> LoadAll(std::string_view folder);
+    // A data asset read from JSON as if loaded from `path`, not cached, OnLoaded not run; nullptr
+    // (logged) when its type is unknown. Problems of its fields are logged.
+    std::unique_ptr<DataAsset> ReadDataAsset(const std::string& path, const nlohmann::json& data);
     // Whether an asset of a kind ("template", "data asset", "text", ...) exists at `path`.
     bool Exists(std::string_view kind, const std::string& path);
     // Drops cached assets that nothing holds a Ref to.
