@@ -121,7 +121,8 @@ bool AnalyticsManager::_AllowsSending() const {
 
 AnalyticsManager::SessionData& AnalyticsManager::GetSession() {
     if (_session) return *_session;
-    _session.emplace();
+    // Assigned rather than emplaced: clang 14 cannot tell this nested record is default-constructible.
+    _session = SessionData();
     SessionData& s = *_session;
     s.key = engine::NewGuid();
     s.bundleID = "games.spinforge";
