@@ -5,6 +5,8 @@
 #include "engine/scene/Reflector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "services/I18nManager.h"
+#include "services/ZolvaManager.h"
 
 namespace Zolva {
 
@@ -15,15 +17,29 @@ void SaveNotice::Reflect(engine::Reflector& r) {
     r("showSeconds", showSeconds);
 }
 
+namespace {
+
+// The text of `key` in the player's language, or `english` without the language service.
+std::string Localised(const char* key, const std::string& arg, const std::string& english) {
+    GameUtils::ZolvaManager* hub = ZolvaBehaviour::ZOLVAMANAGER.Get();
+    GameUtils::I18nManager* i18n = hub ? hub->i18nManager.Get() : nullptr;
+    return i18n ? i18n->Format(key, arg) : english;
+}
+
+}  // namespace
+
 std::string SaveNotice::UnreadableText(const std::string& keptAs) {
-    std::string text = "Your saved progress could not be read, so a new game has begun.";
-    if (!keptAs.empty())
-        text += " The old save was kept as " + std::filesystem::path(keptAs).filename().string() + ".";
-    return text;
+    if (keptAs.empty())
+        return Localised("SAVE_UNREADABLE", "", "Your saved progress could not be read, so a new game has begun.");
+    std::string file = std::filesystem::path(keptAs).filename().string();
+    return Localised("SAVE_UNREADABLE_KEPT", file,
+                     "Your saved progress could not be read, so a new game has begun. The old save was kept as " +
+                         file + ".");
 }
 
 std::string SaveNotice::UnsavedText() {
-    return "Progress cannot be saved on this device right now. Play on: it is kept until the game closes.";
+    return Localised("SAVE_UNSAVED", "",
+                     "Progress cannot be saved on this device right now. Play on: it is kept until the game closes.");
 }
 
 void SaveNotice::Start() {
