@@ -174,11 +174,22 @@ TEST_F(SavedProgressRunTest, TwoGamesStartedTogetherOnANewFolderLeaveOneRunningA
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         fs::remove_all(Data());
-        const std::vector<std::string> args = {"--headless", "--frames", "20", "--data-dir", Data().string()};
-        pid_t a = Start(args), b = Start(args);
-        std::vector<int> codes = {ExitCodeOf(a), ExitCodeOf(b)};
-        std::sort(codes.begin(), codes.end());
-        EXPECT_EQ(codes, (std::vector<int>{0, 1}));
+        // Both would run for minutes: whatever the machine's load, they overlap, so one must give way.
+        const std::vector<std::string> args = {"--headless", "--frames", "1000000", "--data-dir", Data().string()};
+        pid_t pids[2] = {Start(args), Start(args)};
+        int refused = -1, status = 0;
+        for (int wait = 0; wait < 3000 && refused < 0; ++wait) {
+            for (int i = 0; i < 2 && refused < 0; ++i)
+                if (waitpid(pids[i], &status, WNOHANG) == pids[i]) refused = i;
+            if (refused < 0) usleep(10000);
+        }
+        ASSERT_GE(refused, 0) << "neither game gave way";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        pid_t running = pids[1 - refused];
+        for (int wait = 0; wait < 500 && !fs::exists(Db()); ++wait) usleep(10000);
+        EXPECT_EQ(waitpid(running, &status, WNOHANG), 0) << "the other game stopped too";
+        kill(running, SIGKILL);
+        ExitCodeOf(running);
         EXPECT_EQ(testing_support::RunSqliteTool(Db(), "PRAGMA integrity_check"), "ok\n");
     }
 }

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -76,7 +77,7 @@ TEST(PreferenceStoreLongs, BothStoresKeep64BitsAndReadSmallOnesAsInts) {
                                            static_cast<engine::PreferenceStore*>(&sqlite)}) {
         store->SetLong("big", int64_t{4102444800});
         EXPECT_EQ(store->GetLong("big", 0), 4102444800);
-        EXPECT_EQ(store->GetInt("big", -1), -1) << "too big for 32 bits: the default";
+        EXPECT_EQ(store->GetInt("big", -1), std::numeric_limits<int>::max()) << "too big for 32 bits: clamped";
         store->SetInt("small", 1700000000);
         EXPECT_EQ(store->GetLong("small", 0), 1700000000) << "an int reads as a long";
         EXPECT_EQ(store->GetInt("small", 0), 1700000000);

@@ -1,5 +1,6 @@
 #include "engine/storage/MemoryPreferenceStore.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -15,15 +16,12 @@ T Lookup(const Map& values, const std::string& key, const T& def) {
     return value ? *value : def;
 }
 
-bool FitsInt(int64_t value) {
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
-
 }  // namespace
 
 int MemoryPreferenceStore::GetInt(const std::string& key, int def) {
     int64_t value = Lookup(_values, key, int64_t{def});
-    return FitsInt(value) ? static_cast<int>(value) : def;
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int64_t MemoryPreferenceStore::GetLong(const std::string& key, int64_t def) {

@@ -27,7 +27,7 @@ class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
 
-    // Ints are kept as 64-bit integers: GetInt reads one that fits in 32 bits (else the default),
+    // Ints are kept as 64-bit integers: GetInt reads one clamped to 32 bits (the SQLite store warns),
     // GetLong reads any, so a value first stored with SetInt reads the same through both.
     virtual int GetInt(const std::string& key, int def) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
