@@ -62,8 +62,13 @@ void killzoneFeedBack::Reflect(engine::Reflector& r) {
     r("baseColor", baseColor);
 }
 
+engine::MeshRenderer* killzoneFeedBack::_Renderer() {
+    if (_renderer == nullptr) _renderer = GetComponent<engine::MeshRenderer>();
+    return _renderer.Get();
+}
+
 void killzoneFeedBack::Start() {
-    if (auto* renderer = GetComponent<engine::MeshRenderer>()) baseColor = renderer->material().color();
+    if (auto* renderer = _Renderer()) baseColor = renderer->material().color();
     variation = 0.0f;
     _NewSpeed();
     amplitude = 0.3f;
@@ -72,7 +77,7 @@ void killzoneFeedBack::Start() {
 
 void killzoneFeedBack::Update() {
     glm::vec4 color = Step(GetTime().deltaTime);
-    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->material().SetColor(color);
+    if (auto* renderer = _Renderer()) renderer->material().SetColor(color);
 }
 
 void killzoneFeedBack::_NewSpeed() {

@@ -6,6 +6,10 @@
 
 #include "framework/ZolvaBehaviour.h"
 
+namespace engine {
+class MeshRenderer;
+}
+
 namespace Zolva {
 
 class killzoneFeedBack : public ZolvaBehaviour {
@@ -29,6 +33,10 @@ protected:
 
 private:
     void _NewSpeed();
+    // The object's renderer, found again only when it is gone.
+    engine::MeshRenderer* _Renderer();
+
+    engine::Ref<engine::MeshRenderer> _renderer;
 };
 
 }  // namespace Zolva

@@ -25,22 +25,40 @@ float Camera::aspect() const {
     return s.y > 0.0f ? s.x / s.y : 1.0f;
 }
 
-glm::mat4 Camera::ViewMatrix() const {
-    // Inverse of the camera's world placement (without scale), then z flipped.
+const Camera::Matrices& Camera::_Matrices() const {
     const Transform& t = transform();
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    glm::vec2 screen = ScreenSize();
+    Matrices& m = _matrices;
+    if (m.valid && m.version == t.version() && m.screen == screen && m.fieldOfView == fieldOfView &&
+        m.nearClipPlane == nearClipPlane && m.farClipPlane == farClipPlane)
+        return m;
+    m.position = t.position();
+    glm::quat rotation = t.rotation();
+    m.inverseRotation = glm::inverse(rotation);
+    // Inverse of the camera's world placement (without scale), then z flipped.
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), m.position) * glm::mat4_cast(rotation);
     glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-    return flipZ * glm::inverse(world);
+    m.view = flipZ * glm::inverse(world);
+    m.projection = glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    m.viewProjection = m.projection * m.view;
+    m.screen = screen;
+    m.fieldOfView = fieldOfView;
+    m.nearClipPlane = nearClipPlane;
+    m.farClipPlane = farClipPlane;
+    m.version = t.version();
+    m.valid = true;
+    return m;
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
-}
+glm::mat4 Camera::ViewMatrix() const { return _Matrices().view; }
+
+glm::mat4 Camera::ProjectionMatrix() const { return _Matrices().projection; }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1.0f);
-    glm::vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-    glm::vec2 size = ScreenSize();
+    const Matrices& m = _Matrices();
+    glm::vec4 clip = m.viewProjection * glm::vec4(world, 1.0f);
+    glm::vec3 local = m.inverseRotation * (world - m.position);
+    glm::vec2 size = m.screen;
     if (std::abs(clip.w) < 1e-9f) return {size * 0.5f, local.z};
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * size.x, (ndc.y * 0.5f + 0.5f) * size.y, local.z};

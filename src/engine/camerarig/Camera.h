@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Component.h"
 
@@ -37,6 +38,22 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     // The ray from the camera through a screen pixel.
     Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+private:
+    // The matrices as of the camera's placement, lens and screen size; worked out again only when
+    // one of those changed (the UI projects thousands of points a frame through one camera).
+    struct Matrices {
+        uint32_t version = 0;
+        bool valid = false;
+        glm::vec2 screen{0.0f};
+        float fieldOfView = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f;
+        glm::vec3 position{0.0f};
+        glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+    };
+    const Matrices& _Matrices() const;
+
+    mutable Matrices _matrices;
 };
 
 }  // namespace engine

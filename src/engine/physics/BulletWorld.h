@@ -28,6 +28,7 @@ struct ColliderEntry {
     Ref<Collider> collider;
     uint64_t serial = 0;   // registration order; orders pairs and reports
     uint32_t version = 0;  // counts the changes of placement and shape since registration
+    uint64_t resolvedEpoch = 0;  // the world's hierarchy epoch when the rigid body was looked up
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;  // primitives, or the scaled wrapper of a mesh
     // Mesh colliders: the collider's mesh and the tree of its triangles (shared, cached).

@@ -221,7 +221,9 @@ void PhysicsWorld::SyncTransforms() {
     for (auto& e : _impl->slots) {
         if (!e) continue;
         bool moved = _Sync(*e, false);
-        if (moved || bodies) _ResolveBody(*e);
+        // A collider finds the same rigid body as last time unless bodies came or went, or
+        // components or the hierarchy changed since it looked.
+        if (bodies || (moved && e->resolvedEpoch != _hierarchyEpoch)) _ResolveBody(*e);
         _FollowLayer(*e);
     }
 }
@@ -328,6 +330,7 @@ bool PhysicsWorld::_BuildMeshShape(ColliderEntry& e, const Collider& c, const gl
 void PhysicsWorld::_ResolveBody(ColliderEntry& e) {
     Collider* c = e.collider.Get();
     if (!c) return;
+    e.resolvedEpoch = _hierarchyEpoch;
     Rigidbody* body = c->attachedRigidbody();
     e.rigidbody = body;
     if ((body != nullptr) == e.hasBody) return;

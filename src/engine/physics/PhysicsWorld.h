@@ -83,6 +83,9 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkBodiesChanged() { _bodiesChanged = true; }
+    // Called by the scene when components come or go or objects move in the hierarchy: a
+    // collider's rigid body is looked up again then.
+    void NoteHierarchyChanged() { ++_hierarchyEpoch; }
     // Called by objects whose layer changes (rays read layers at the time they are cast).
     void NoteLayerChanged();
     // Collision trees kept, in use or not (tests).
@@ -107,6 +110,7 @@ private:
     Log& _log;
     std::unique_ptr<Impl> _impl;
     bool _bodiesChanged = false;
+    uint64_t _hierarchyEpoch = 0;
     bool _rayShortcuts = true;
 };
 

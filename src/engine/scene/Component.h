@@ -2,7 +2,10 @@
 // frame order of Engine::Tick, and access to the engine's services.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 
@@ -17,14 +20,37 @@ class Reflector;
 class Sequence;
 class Collider;
 class ContentRules;
+class UiBehaviour;
 struct Collision;
 struct Time;
 
-// Gives a component class its registered type name (used by content, execution order and dumps).
-#define ENGINE_COMPONENT(Type)                                \
-public:                                                       \
-    static constexpr const char* kTypeName = #Type;           \
-    const char* TypeName() const override { return kTypeName; }
+// The per-frame hooks a component class overrides: the scene keeps a list per hook of the
+// components that have it, and walks only those.
+enum FrameHook : uint8_t {
+    kUpdateHook = 1 << 0,
+    kFixedUpdateHook = 1 << 1,
+    kLateUpdateHook = 1 << 2,
+    kEndOfFrameHook = 1 << 3,
+    kAllFrameHooks = 0xf,
+};
+
+// The hooks of one class, with the class they were worked out for: a subclass that does not
+// declare its own (no ENGINE_COMPONENT) counts as having every hook.
+struct FrameHooks {
+    uint8_t mask = kAllFrameHooks;
+    const std::type_info* owner = nullptr;
+};
+
+// Gives a component class its registered type name (used by content, execution order and dumps)
+// and tells the scene which per-frame hooks it overrides.
+#define ENGINE_COMPONENT(Type)                                                                  \
+public:                                                                                         \
+    static constexpr const char* kTypeName = #Type;                                             \
+    const char* TypeName() const override { return kTypeName; }                                 \
+    ::engine::FrameHooks Hooks() const override {                                               \
+        return ::engine::HooksOf(typeid(Type), &Type::Update, &Type::FixedUpdate, &Type::LateUpdate, \
+                                 &Type::OnEndOfFrame);                                          \
+    }
 
 class Component : public Object {
 public:
@@ -32,6 +58,10 @@ public:
     ~Component() override = default;
 
     virtual const char* TypeName() const { return "Component"; }
+    // Classes without ENGINE_COMPONENT are walked for every hook.
+    virtual FrameHooks Hooks() const { return {}; }
+    // For the UI layout, which looks at every component under a canvas each pass: no cast.
+    virtual UiBehaviour* AsUiBehaviour() { return nullptr; }
     // Lists the fields that content sets, in declaration order.
     virtual void Reflect(Reflector&) {}
     // Reports content rules beyond the fields' types; the content check calls it on every
@@ -90,13 +120,30 @@ public:
 private:
     friend class Scene;
     friend class GameObject;
+    friend class ComponentOrder;
     GameObject* _gameObject = nullptr;
     int _executionOrder = 0;
+    uint8_t _hooks = kAllFrameHooks;  // lists of the scene the component is in
+    uint8_t _listed = 0;              // lists it is in
+    uint8_t _leaving = 0;             // of those, the ones it must leave (destroyed, or moved)
+    uint8_t _pending = 0;             // lists it waits to join
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
 };
+
+// A hook counts as overridden unless the member found for it is Component's own.
+template <class U, class F, class L, class E>
+FrameHooks HooksOf(const std::type_info& owner, void (U::*)(), void (F::*)(), void (L::*)(), void (E::*)()) {
+    FrameHooks hooks;
+    hooks.mask = static_cast<uint8_t>((std::is_same_v<U, Component> ? 0 : kUpdateHook) |
+                                      (std::is_same_v<F, Component> ? 0 : kFixedUpdateHook) |
+                                      (std::is_same_v<L, Component> ? 0 : kLateUpdateHook) |
+                                      (std::is_same_v<E, Component> ? 0 : kEndOfFrameHook));
+    hooks.owner = &owner;
+    return hooks;
+}
 
 }  // namespace engine
 

@@ -74,6 +74,7 @@ public:
 
 private:
     friend class Scene;
+    friend class ComponentOrder;
     Scene* _scene;
     std::string _name;
     Transform _transform;
@@ -82,7 +83,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyScheduled = false;
-    size_t _slot = 0;  // index in the scene's object storage
+    size_t _slot = 0;          // index in the scene's object storage
+    uint64_t _orderLabel = 0;  // grows in depth-first (hierarchy) order; see Scene
 };
 
 }  // namespace engine

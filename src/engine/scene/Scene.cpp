@@ -26,6 +26,7 @@ Scene::Scene(Engine& engine) : _engine(&engine) {}
 
 Scene::~Scene() {
     // Teardown without hooks: handles go null, memory is released.
+    _order.Clear();
     _objects.clear();
 }
 
@@ -39,7 +40,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     o._transform._parent = parent;
     (parent ? parent->_children : _roots).push_back(&o._transform);
     o._activeInHierarchy = parent ? parent->gameObject().activeInHierarchy() : true;
-    _orderDirty = true;
+    _LabelSubtree(o._transform);
     return o;
 }
 
@@ -74,7 +75,11 @@ GameObject* Scene::LoadRoot(const Template& source) {
 
 void Scene::_OnComponentAdded(Component& c) {
     c._executionOrder = ExecutionOrderOf(c.TypeName());
-    _orderDirty = true;
+    // A subclass without its own ENGINE_COMPONENT may override any hook.
+    FrameHooks hooks = c.Hooks();
+    c._hooks = hooks.owner && *hooks.owner == typeid(c) ? hooks.mask : uint8_t{kAllFrameHooks};
+    _order.Add(c);
+    _engine->physics.NoteHierarchyChanged();
     if (_building == 0 && c._gameObject->_activeInHierarchy) {
         _Awaken(c);
         _EnableIfActive(c);
@@ -92,7 +97,7 @@ void Scene::_OnEnabledChanged(Component& c) {
 void Scene::_Awaken(Component& c) {
     if (c._awoken) return;
     c._awoken = true;
-    ++_unstarted;
+    _unstarted.push_back(&c);
     c.Awake();
 }
 
@@ -163,11 +168,13 @@ void Scene::Destroy(Object& target, float delay) {
 void Scene::DestroyImmediate(GameObject& object) {
     assert(!_walking && "DestroyImmediate while hooks are walked");
     _DestroyTree(object);
+    _Bury();
 }
 
 void Scene::DestroyAll() {
     while (!_roots.empty()) _DestroyTree(_roots.back()->gameObject());
     _pendingDestroy.clear();
+    _Bury();
 }
 
 void Scene::FlushDestroyed(double scaledTime) {
@@ -183,7 +190,7 @@ void Scene::FlushDestroyed(double scaledTime) {
                 _pendingDestroy[keep++] = std::move(p);
         }
         _pendingDestroy.resize(keep);
-        if (_destroyNow.empty()) return;
+        if (_destroyNow.empty()) break;
         for (PendingDestroy& p : _destroyNow) {
             Object* o = p.target->object;
             if (!o) continue;
@@ -193,6 +200,16 @@ void Scene::FlushDestroyed(double scaledTime) {
                 _DestroyComponent(*c);
         }
     }
+    _Bury();
+}
+
+// Frees what was destroyed, once the lists no longer hold it.
+void Scene::_Bury() {
+    if (_deadObjects.empty() && _deadComponents.empty()) return;
+    _order.Compact();
+    std::erase_if(_unstarted, [](const Component* c) { return !c->IsAlive(); });
+    _deadComponents.clear();
+    _deadObjects.clear();
 }
 
 void Scene::_DestroyTree(GameObject& root) {
@@ -211,7 +228,6 @@ void Scene::_DestroyTree(GameObject& root) {
         for (size_t i = 0; i < r->_components.size(); ++i) {
             Component& c = *r->_components[i];
             if (!c._awoken) continue;
-            if (!c._started) --_unstarted;
             c._started = true;  // never started now
             c.OnDestroy();
         }
@@ -221,28 +237,35 @@ void Scene::_DestroyTree(GameObject& root) {
         if (!o) continue;
         _engine->sequences.StopObject(*o);
         o->MarkDestroyed();
-        for (auto& c : o->_components) c->MarkDestroyed();
+        for (auto& c : o->_components) {
+            c->MarkDestroyed();
+            _order.Remove(*c);
+        }
     }
+    _engine->physics.NoteHierarchyChanged();
     root._transform._DetachFromParent();
     for (const Ref<GameObject>& r : refs) {
         GameObject* o = r.Raw();
         _Free(*o);
     }
-    _orderDirty = true;
 }
 
 void Scene::_DestroyComponent(Component& c) {
     _DisableIfEnabled(c);
     if (c._awoken) {
-        if (!c._started) --_unstarted;
         c._started = true;
         c.OnDestroy();
     }
     _engine->sequences.StopOwner(c);
     c.MarkDestroyed();
+    _order.Remove(c);
+    _engine->physics.NoteHierarchyChanged();
     auto& list = c._gameObject->_components;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
-    _orderDirty = true;
+    auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        _deadComponents.push_back(std::move(*it));
+        list.erase(it);
+    }
 }
 
 void Scene::_Free(GameObject& object) {
@@ -252,14 +275,19 @@ void Scene::_Free(GameObject& object) {
         std::swap(_objects[slot], _objects.back());
         _objects[slot]->_slot = slot;
     }
+    _deadObjects.push_back(std::move(_objects.back()));
     _objects.pop_back();
 }
 
 // ---- ordering and walking -------------------------------------------------------------------
 
 void Scene::SetExecutionOrder(const std::string& typeName, int order) {
+    assert(!_walking && "SetExecutionOrder while hooks are walked");
     _executionOrder[typeName] = order;
-    _orderDirty = true;
+    for (const auto& o : _objects)
+        for (const auto& c : o->_components)
+            if (typeName == c->TypeName()) c->_executionOrder = order;
+    _order.Resort();
 }
 
 int Scene::ExecutionOrderOf(std::string_view typeName) const {
@@ -267,27 +295,19 @@ int Scene::ExecutionOrderOf(std::string_view typeName) const {
     return it == _executionOrder.end() ? 0 : it->second;
 }
 
-const std::vector<Component*>& Scene::OrderedComponents() {
-    if (_orderDirty && !_walking) {
-        _ordered.clear();
-        for (Transform* root : _roots) _CollectHierarchy(*root, _ordered);
-        for (Component* c : _ordered) c->_executionOrder = ExecutionOrderOf(c->TypeName());
-        std::stable_sort(_ordered.begin(), _ordered.end(), [](const Component* a, const Component* b) {
-            return a->_executionOrder < b->_executionOrder;
-        });
-        _orderDirty = false;
-    }
-    return _ordered;
-}
+// No walk goes over this list, so it may be brought up to date at any time.
+const std::vector<Component*>& Scene::OrderedComponents() { return _order.Get(ComponentOrder::kEvery); }
 
 template <class Hook>
-void Scene::_Walk(Hook hook) {
-    const std::vector<Component*>& list = OrderedComponents();
+void Scene::_Walk(ComponentOrder::List which, Hook hook) {
     bool outer = !_walking;
+    // The list is brought up to date between walks only: a walk started from a hook goes over it
+    // as it stands.
+    const std::vector<Component*>& list = outer ? _order.Get(which) : _order.Peek(which);
     _walking = true;
     // Components added while walking join the list at the next phase. Destruction only happens
-    // in FlushDestroyed, which marks the order dirty, so no listed component is dead here; the
-    // flags are read in place because this loop runs four times a frame over every component.
+    // in FlushDestroyed, which takes the dead out of the lists before freeing them, so no listed
+    // component is dead here; the flags are read in place because this loop runs every frame.
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -296,32 +316,34 @@ void Scene::_Walk(Hook hook) {
     if (outer) _walking = false;
 }
 
+// In execution order then hierarchy order; components that awake meanwhile wait for the next
+// start phase, and those inactive or disabled stay in the queue.
 void Scene::RunStart() {
-    if (_unstarted == 0) return;
-    const std::vector<Component*>& list = OrderedComponents();
+    if (_unstarted.empty()) return;
+    _startQueue.assign(_unstarted.begin(), _unstarted.end());
+    std::sort(_startQueue.begin(), _startQueue.end(), ComponentOrder::Before);
+    bool outer = !_walking;
     _walking = true;
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
+    for (Component* c : _startQueue) {
         if (c->_started || !c->_awoken || !c->isActiveAndEnabled()) continue;
         c->_started = true;
-        --_unstarted;
         c->Start();
     }
-    _walking = false;
+    if (outer) _walking = false;
+    std::erase_if(_unstarted, [](const Component* c) { return c->_started; });
 }
 
 void Scene::RunFixedUpdate() {
-    _Walk([](Component& c) { c.FixedUpdate(); });
+    _Walk(ComponentOrder::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    _Walk([](Component& c) { c.Update(); });
+    _Walk(ComponentOrder::kUpdate, [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    _Walk([](Component& c) { c.LateUpdate(); });
+    _Walk(ComponentOrder::kLateUpdate, [](Component& c) { c.LateUpdate(); });
 }
 void Scene::RunEndOfFrame() {
-    _Walk([](Component& c) { c.OnEndOfFrame(); });
+    _Walk(ComponentOrder::kEndOfFrame, [](Component& c) { c.OnEndOfFrame(); });
 }
 
 void Scene::RunApplicationQuit() {

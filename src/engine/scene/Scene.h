@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentOrder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 
@@ -60,7 +61,8 @@ public:
     void RunApplicationQuit();
     void RunApplicationPause(bool paused);
 
-    // Every component in execution order then hierarchy order (rebuilt after structure changes).
+    // Every component in execution order then hierarchy order, kept up to date in place like the
+    // per-frame hooks' own lists (valid until the next structure change).
     const std::vector<Component*>& OrderedComponents();
 
 private:
@@ -83,23 +85,33 @@ private:
     void _DestroyTree(GameObject& object);
     void _DestroyComponent(Component& component);
     void _Free(GameObject& object);
-    void _MarkOrderDirty() { _orderDirty = true; }
+    void _Bury();
     void _CollectHierarchy(Transform& t, std::vector<Component*>& out) const;
     template <class Hook>
-    void _Walk(Hook hook);
+    void _Walk(ComponentOrder::List list, Hook hook);
+    // Hierarchy order: labels that grow in depth-first order (SceneOrder.cpp).
+    void _LabelSubtree(Transform& root);
+    void _RelabelAll();
+    const Transform* _NextAfterSubtree(const Transform& t) const;
+    // An object moved in the hierarchy: new labels, and its components' places in the lists.
+    void _OnMoved(GameObject& object);
 
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _ordered;
+    ComponentOrder _order;            // per hook, kept in place
+    std::vector<Component*> _unstarted;   // awake, not yet started
+    std::vector<Component*> _startQueue;  // scratch of RunStart
+    // Destroyed, freed once the lists no longer hold them (end of FlushDestroyed).
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
     std::vector<PendingDestroy> _pendingDestroy;
     std::vector<PendingDestroy> _destroyNow;  // scratch, keeps its capacity across frames
     std::vector<GameObject*> _scratchObjects;
+    std::vector<GameObject*> _labelScratch;
     std::map<std::string, int, std::less<>> _executionOrder;
     int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
-    int _unstarted = 0;     // components awake but not yet started
-    bool _orderDirty = true;
-    bool _walking = false;  // hooks are being walked over _ordered
+    bool _walking = false;    // hooks are being walked
 };
 
 }  // namespace engine

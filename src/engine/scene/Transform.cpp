@@ -84,7 +84,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
-    _gameObject->scene()._MarkOrderDirty();
+    _gameObject->scene()._OnMoved(*_gameObject);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -140,13 +140,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     _MarkDirty();
     Scene& scene = _gameObject->scene();
-    scene._MarkOrderDirty();
+    scene._OnMoved(*_gameObject);
     scene._RefreshActive(*_gameObject);
 }
 
 void Transform::_MarkDirty() {
-    if (_dirty) return;  // a stale node's subtree is already stale
+    if (_dirty) return;  // a stale node's subtree is already stale (and was counted)
     _dirty = true;
+    ++_version;
     for (Transform* c : _children) c->_MarkDirty();
 }
 

@@ -3,6 +3,8 @@
 // recomputed lazily; a change marks the whole subtree stale.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -66,6 +68,9 @@ public:
     void SetRight(const glm::vec3& direction);
 
     const glm::mat4& localToWorldMatrix() const;
+    // Changes whenever the world placement may have changed since it was last read (a change of
+    // this transform or of a parent), so that values worked out from it can be kept meanwhile.
+    uint32_t version() const { return _version; }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -93,6 +98,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _dirty = true;
+    uint32_t _version = 0;
 };
 
 // Rotation helpers with the platform's conventions (degrees; z, then x, then y).

@@ -20,6 +20,7 @@ public:
     // inherit (clip, alpha) and place them.
     virtual void ApplyLayout(UiNode& /*node*/) {}
     // Kinds the walk needs, without a cast per component.
+    UiBehaviour* AsUiBehaviour() override { return this; }
     virtual Graphic* AsGraphic() { return nullptr; }
     virtual RectTransform* AsRect() { return nullptr; }
 

@@ -39,7 +39,7 @@ struct Parts {
 
 void Collect(const GameObject& object, Parts& parts) {
     for (const auto& c : object.components()) {
-        auto* ui = dynamic_cast<UiBehaviour*>(c.get());
+        UiBehaviour* ui = c->AsUiBehaviour();
         if (!ui || !ui->enabled()) continue;
         if (RectTransform* r = ui->AsRect()) {
             if (!parts.rect) parts.rect = r;

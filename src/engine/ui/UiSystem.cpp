@@ -196,8 +196,10 @@ void UiSystem::Update() {
     bool holding = !pressing && _pointerDown && in.GetMouseButton(0);
     bool releasing = _pointerDown && in.GetMouseButtonUp(0);
     // The pointer works on this frame's rectangles (game code may have moved things since the
-    // last pass); the layout after it shows what it changed.
-    if (pressing || holding || releasing) Layout();
+    // last pass); the layout after it shows what it changed. A hold that neither drags nor keeps a
+    // press looks at no rectangle, and a pass is the same whether one runs before it or not.
+    bool needsRects = pressing || releasing || (holding && (_dragHandler || _pressed));
+    if (needsRects) Layout();
     if (pressing) _Press(p);
     if (holding) _Hold(p, in.mouseDelta());
     if (releasing) _Release(p);
