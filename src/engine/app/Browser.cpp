@@ -52,6 +52,8 @@ void PersistData() {
     EM_ASM(if (Module.spinforgePersistData) Module.spinforgePersistData(););
 }
 
+bool IsOnline() { return EM_ASM_INT(return navigator.onLine ? 1 : 0;) != 0; }
+
 // The page calls this for the phone's back gesture (history back): the window sees the back key.
 extern "C" EMSCRIPTEN_KEEPALIVE void spinforge_back() {
     SDL_Event e{};
@@ -72,6 +74,8 @@ void RunFrames(std::function<bool()> frame) {
 }
 
 void PersistData() {}
+
+bool IsOnline() { return true; }
 
 void SetPageQuery(PageQuery) {}
 

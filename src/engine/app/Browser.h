@@ -25,6 +25,9 @@ void RunFrames(std::function<bool()> frame);
 // Writes the data folder back to IndexedDB, after the running write if one is under way.
 void PersistData();
 
+// Whether the browser says it is online (navigator.onLine); true on the desktop.
+bool IsOnline();
+
 // Answers the page's questions (tests in a browser ask for the game's state and where a UI
 // element is); the page gets an empty answer until one is set.
 using PageQuery = std::function<std::string(const std::string& question)>;

@@ -64,8 +64,9 @@ bool Platform::IsNetworkReachable() {
 }
 
 // Linux lists its routes in /proc/net/route: a destination of 0 with the "up" flag is a default
-// route. Elsewhere (no such file) the network counts as reachable.
+// route. Elsewhere (no such file) the network counts as reachable; a page asks the browser.
 bool Platform::_SystemReachable() {
+    if (browser::IsBrowser()) return browser::IsOnline();
     std::ifstream routes("/proc/net/route");
     if (!routes) return true;
     std::string line;

@@ -1,7 +1,8 @@
-// HTTP requests without blocking a frame: libcurl's multi interface, advanced once per frame by
-// Poll, with each request's callback run on the main thread when it ends (answered, failed or
-// timed out). Only http and https are spoken. A client kept to this machine (tests, headless
-// runs) fails requests to any other host at once, without touching the network.
+// HTTP requests without blocking a frame: libcurl's multi interface (the browser's fetch in the
+// browser build), advanced once per frame by Poll, with each request's callback run on the main
+// thread when it ends (answered, failed or timed out). Only http and https are spoken. A client
+// kept to this machine (tests, headless runs) fails requests to any other host at once, without
+// touching the network.
 #pragma once
 
 #include <cstdint>
@@ -59,14 +60,18 @@ public:
 
 private:
     struct Transfer;
+    // The transport's part of Send, after the address passed the checks.
+    void _Start(HttpRequest request, Callback done);
+    // Browser: a fetch ended; its response waits for the next Poll.
+    void _Ended(void* fetch);
     void _Finish(std::unique_ptr<Transfer> transfer, HttpResponse response);
     void _RunFinished();
 
     Log* _log;
-    void* _multi = nullptr;  // CURLM*
+    void* _multi = nullptr;  // CURLM* (desktop)
     uint64_t _nextId = 1;
     bool _loopbackOnly = false;
-    std::map<void*, std::unique_ptr<Transfer>> _transfers;  // by CURL* handle
+    std::map<void*, std::unique_ptr<Transfer>> _transfers;  // by CURL* handle, or the browser's fetch
     std::vector<std::pair<Callback, HttpResponse>> _finished;  // waiting for the next Poll
 };
 
