@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TreeJson.h"
+#include "engine/scene/TreeRecording.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
 namespace engine {
@@ -35,6 +36,17 @@ Engine::Engine(const EngineConfig& config)
 }
 
 GameObject* Engine::BuildContentTemplate(const JsonTemplate& t, Scene& s, Transform* parent) {
+    if (const TreeRecording* recording = t.recording()) {
+        bool exact = true;
+        GameObject* root = recording->Build(s, parent, components, &resources, exact);
+        if (!exact) {
+            log.Error("Engine : BuildContentTemplate of '" + t.path() +
+                      "': its recording no longer fits its components; later builds read the JSON");
+            t.SetRecording(nullptr);
+        }
+        return root;
+    }
+    bool first = !t.trusted();
     ContentReport report(&log);
     TreeBuildContext ctx;
     ctx.scene = &s;
@@ -49,7 +61,11 @@ GameObject* Engine::BuildContentTemplate(const JsonTemplate& t, Scene& s, Transf
     ctx.templatePath = t.path();
     ctx.templateChain = &resources.templateChain();
     GameObject* root = BuildTree(t.tree(), parent, ctx);
-    if (root && report.errorCount() == 0) t.SetTrusted();
+    if (root && report.errorCount() == 0) {
+        t.SetTrusted();
+        // Recorded before any hook runs, so later copies start as this one did.
+        if (first) t.SetRecording(TreeRecording::Record(*root, components));
+    }
     return root;
 }
 

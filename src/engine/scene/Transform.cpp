@@ -163,6 +163,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
     _MarkDirty();
 }
+void Transform::CopyLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    _localPosition = position;
+    _localRotation = rotation;
+    _localScale = scale;
+    _MarkDirty();
+}
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 

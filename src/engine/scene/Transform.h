@@ -45,6 +45,9 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& r);
     void SetLocalScale(const glm::vec3& s);
+    // The local placement of another transform, to the bit: its rotation is already unit length
+    // and is taken as it is (normalising it again can move its last bits).
+    void CopyLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
