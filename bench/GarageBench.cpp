@@ -33,6 +33,9 @@ public:
         Zolva::RegisterGameTypes(engine);
         engine.SetPreferenceStore(std::make_unique<engine::SqlitePreferenceStore>(
             (folder / engine::SqlitePreferenceStore::FILE_NAME).string(), engine.log));
+        // A returning player: the consent screen was answered, so it does not cover the grid.
+        engine.prefs().SetInt("GDPR_ANALYTICS1", 1);
+        engine.prefs().SetInt("GDPR_ADS1", 1);
         if (!app::LoadScene(engine)) return;
         engine.RunFrames(2);
         merge = Zolva::MergeDemoScript::Of(Zolva::ZolvaBehaviour::GAME);
