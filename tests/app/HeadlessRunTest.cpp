@@ -3,31 +3,25 @@
 // dump's shape, a bad script, and a window run without a display.
 #include <gmock/gmock.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "support/Consent.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::vector<std::string> lines;  // stdout
-};
+using Outcome = testing_support::ProgramOutcome;
 
 // A fresh folder under the system's temporary folder, removed with the fixture.
 class HeadlessRunTest : public ::testing::Test {
@@ -44,19 +38,7 @@ protected:
     // Runs the program with `args`; stderr goes to a file in the folder.
     // `env` is put before the command ("NAME=value ").
     Outcome Run(const std::string& args, const std::string& env = "") const {
-        std::string command = env + "'" + SPINFORGE_BINARY + "' --content '" + SPINFORGE_SOURCE_DIR +
-                              "/content' " + args + " 2>'" + (root / "stderr.txt").string() + "'";
-        Outcome out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return out;
-        std::array<char, 512> buffer;
-        std::string text;
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) text += buffer.data();
-        int status = ::pclose(pipe);
-        out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) out.lines.push_back(line);
-        return out;
+        return testing_support::RunProgram(args, root / "stderr.txt", env);
     }
 
     std::string DataDir(const std::string& name) const { return "'" + (root / name).string() + "'"; }
