@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -89,6 +90,10 @@ void FightFrames(benchmark::State& state, int spinners) {
         ringOuts = run.ringOuts();
     }
     state.counters["ring_outs"] = static_cast<double>(ringOuts);
+    // The fight's state hash, to compare a change against the fight it must leave the same.
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "hash=%016llx", static_cast<unsigned long long>(firstHash));
+    state.SetLabel(hash);
 }
 
 void BM_FightFrame5(benchmark::State& state) { FightFrames(state, 5); }

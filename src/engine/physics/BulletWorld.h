@@ -105,6 +105,15 @@ struct PhysicsWorld::Impl {
     // Slots by the layer of their collider's object, for rays whose mask leaves one collider.
     std::array<std::vector<int>, 32> byLayer;
     bool layersChanged = false;  // an object's layer changed since byLayer was brought up to date
+    uint64_t listVersion = 0;    // counts the changes of byLayer
+    // The entries on a mask's layers, kept for the masks rays were last asked with.
+    struct MaskEntries {
+        int mask = 0;
+        uint64_t listVersion = ~0ull;  // never current: empty
+        std::vector<const ColliderEntry*> entries;
+    };
+    std::array<MaskEntries, 4> maskEntries;
+    size_t nextMaskEntries = 0;
     MeshTreeCache trees;
     TreeRays treeRays;
 
@@ -121,8 +130,8 @@ struct PhysicsWorld::Impl {
     void List(int slot, int layer);
     void Unlist(int slot, int layer);
     void RefreshLayers();
-    // The one entry on the mask's layers, or null when there are none or several.
-    ColliderEntry* SoleEntry(int layerMask);
+    // Every entry on the mask's layers (in no particular order).
+    const std::vector<const ColliderEntry*>& EntriesOn(int layerMask);
     // The entry of a pair's side, or null when that collider has left the world since.
     ColliderEntry* RegisteredEntry(const Ref<Collider>& collider, uint64_t serial) const;
 };

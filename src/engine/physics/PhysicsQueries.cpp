@@ -139,6 +139,30 @@ bool MakeRay(Log& log, const char* operation, const glm::vec3& direction, float 
     return true;
 }
 
+enum class MaskRay { Missed, Answered, Unanswered };
+
+// A nearest-hit ray over the few colliders on the mask's layers, without the broadphase: when the
+// broadphase would reach none of them, nothing is hit; when it would reach one mesh collider only,
+// that tree is the only place to look. Anything else is left to Bullet's own ray test.
+MaskRay RayOverMask(PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, int layerMask,
+                    btCollisionWorld::RayResultCallback& callback) {
+    constexpr size_t kFewEntries = 16;
+    const std::vector<const ColliderEntry*>& entries = world.EntriesOn(layerMask);
+    if (entries.size() > kFewEntries) return MaskRay::Unanswered;
+    TreeRays::BroadphaseRay ray(from, to);
+    const ColliderEntry* reached = nullptr;
+    for (const ColliderEntry* e : entries) {
+        const btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
+        if (!proxy || !Accepts(proxy, layerMask) || !ray.Reaches(*e)) continue;
+        if (reached) return MaskRay::Unanswered;
+        reached = e;
+    }
+    if (!reached) return MaskRay::Missed;
+    if (!reached->DirectTree()) return MaskRay::Unanswered;
+    world.treeRays.Cast(*reached, from, to, callback, true);
+    return MaskRay::Answered;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
@@ -149,12 +173,14 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     _SyncFresh();
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
     NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
-    // When the mask leaves a single mesh collider, its tree is the only place to look.
-    const ColliderEntry* sole = _rayShortcuts ? _impl->SoleEntry(layerMask) : nullptr;
-    if (sole && sole->collider && sole->DirectTree()) {
-        if (TreeRays::BroadphaseReaches(*sole, from, to)) _impl->treeRays.Cast(*sole, from, to, callback, true);
-    } else {
-        _impl->world.rayTest(from, to, callback);
+    switch (_rayShortcuts ? RayOverMask(*_impl, from, to, layerMask, callback) : MaskRay::Unanswered) {
+        case MaskRay::Missed:
+            return false;
+        case MaskRay::Answered:
+            break;
+        case MaskRay::Unanswered:
+            _impl->world.rayTest(from, to, callback);
+            break;
     }
     const ColliderEntry* e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
     if (!e || !e->collider) return false;

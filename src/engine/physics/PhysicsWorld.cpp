@@ -95,9 +95,15 @@ ColliderEntry* PhysicsWorld::Impl::EntryOf(const Collider& collider) const {
     return slots[static_cast<size_t>(slot)].get();
 }
 
-void PhysicsWorld::Impl::List(int slot, int layer) { byLayer[static_cast<size_t>(layer)].push_back(slot); }
+void PhysicsWorld::Impl::List(int slot, int layer) {
+    byLayer[static_cast<size_t>(layer)].push_back(slot);
+    ++listVersion;
+}
 
-void PhysicsWorld::Impl::Unlist(int slot, int layer) { std::erase(byLayer[static_cast<size_t>(layer)], slot); }
+void PhysicsWorld::Impl::Unlist(int slot, int layer) {
+    std::erase(byLayer[static_cast<size_t>(layer)], slot);
+    ++listVersion;
+}
 
 void PhysicsWorld::Impl::RefreshLayers() {
     if (!layersChanged) return;
@@ -112,15 +118,20 @@ void PhysicsWorld::Impl::RefreshLayers() {
     }
 }
 
-ColliderEntry* PhysicsWorld::Impl::SoleEntry(int layerMask) {
+const std::vector<const ColliderEntry*>& PhysicsWorld::Impl::EntriesOn(int layerMask) {
     RefreshLayers();
-    ColliderEntry* sole = nullptr;
+    for (const MaskEntries& m : maskEntries)
+        if (m.listVersion == listVersion && m.mask == layerMask) return m.entries;
+    MaskEntries& m = maskEntries[nextMaskEntries];
+    nextMaskEntries = (nextMaskEntries + 1) % maskEntries.size();
+    m.mask = layerMask;
+    m.listVersion = listVersion;
+    m.entries.clear();
     for (size_t layer = 0; layer < byLayer.size(); ++layer) {
-        if (!((static_cast<uint32_t>(layerMask) >> layer) & 1u) || byLayer[layer].empty()) continue;
-        if (sole || byLayer[layer].size() > 1) return nullptr;
-        sole = slots[static_cast<size_t>(byLayer[layer].front())].get();
+        if (!((static_cast<uint32_t>(layerMask) >> layer) & 1u)) continue;
+        for (int slot : byLayer[layer]) m.entries.push_back(slots[static_cast<size_t>(slot)].get());
     }
-    return sole;
+    return m.entries;
 }
 
 ColliderEntry* PhysicsWorld::Impl::RegisteredEntry(const Ref<Collider>& collider, uint64_t serial) const {

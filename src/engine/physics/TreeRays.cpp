@@ -74,18 +74,20 @@ void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3
 
 TreeRays::TreeRays() : _memos(kMemos) {}
 
-// The box test btDbvt::rayTestInternal makes on the entry's leaf volume, with the ray set up as
-// btSingleRayCallback sets it up. (The volumes above a leaf hold it, so they pass whenever it does.)
-bool TreeRays::BroadphaseReaches(const ColliderEntry& e, const btVector3& from, const btVector3& to) {
-    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) return false;
+TreeRays::BroadphaseRay::BroadphaseRay(const btVector3& f, const btVector3& to) : from(f) {
     btVector3 direction = to - from;
     direction.normalize();
-    btVector3 inverse;
     for (int i = 0; i < 3; ++i)
         inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
-    unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
-    btScalar lambdaMax = direction.dot(to - from);
+    for (int i = 0; i < 3; ++i) signs[i] = inverse[i] < 0.0;
+    lambdaMax = direction.dot(to - from);
+}
+
+// The box test btDbvt::rayTestInternal makes on the entry's leaf volume. (The volumes above a
+// leaf hold it, so they pass whenever it does.)
+bool TreeRays::BroadphaseRay::Reaches(const ColliderEntry& e) const {
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return false;
     btVector3 bounds[2] = {proxy->leaf->volume.Mins() - btVector3(0, 0, 0),
                            proxy->leaf->volume.Maxs() - btVector3(0, 0, 0)};
     btScalar tmin = 1.0f;

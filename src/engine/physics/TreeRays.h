@@ -25,8 +25,17 @@ public:
     void Cast(const ColliderEntry& entry, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result, bool nearestOnly);
 
-    // Whether the broadphase's walk over its volumes reaches the entry for this ray.
-    static bool BroadphaseReaches(const ColliderEntry& entry, const btVector3& from, const btVector3& to);
+    // A ray as the broadphase's walk over its volumes sets it up (btSingleRayCallback), to tell
+    // which entries that walk would reach.
+    struct BroadphaseRay {
+        BroadphaseRay(const btVector3& from, const btVector3& to);
+        bool Reaches(const ColliderEntry& entry) const;
+
+        btVector3 from;
+        btVector3 inverse;
+        unsigned int signs[3];
+        btScalar lambdaMax;
+    };
 
 private:
     // A tree's own nearest hit along one ray, valid while the entry's version stays the same.

@@ -147,6 +147,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 void Transform::_MarkDirty() {
     if (_dirty) return;  // a stale node's subtree is already stale (and was counted)
     _dirty = true;
+    _inverseDirty = true;
     ++_version;
     for (Transform* c : _children) c->_MarkDirty();
 }
@@ -183,7 +184,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (_inverseDirty) {
+        _worldInverse = glm::inverse(localToWorldMatrix());
+        _inverseDirty = false;
+    }
+    return _worldInverse;
+}
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 glm::quat Transform::rotation() const {
     localToWorldMatrix();

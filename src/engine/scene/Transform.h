@@ -74,7 +74,7 @@ public:
     // Changes whenever the world placement may have changed since it was last read (a change of
     // this transform or of a parent), so that values worked out from it can be kept meanwhile.
     uint32_t version() const { return _version; }
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const;
@@ -100,7 +100,9 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 _worldInverse{1.0f};  // inverse of _world, kept until the placement changes
     mutable bool _dirty = true;
+    mutable bool _inverseDirty = true;  // always set with _dirty
     uint32_t _version = 0;
 };
 
