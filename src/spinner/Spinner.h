@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +28,7 @@ class SlopeManager;
 class STop;
 class SBase;
 class SCore;
+class VFX;
 
 class Spinner : public ZolvaBehaviour {
 public:
@@ -165,6 +167,15 @@ private:
     void _HandToCombatChest();
     engine::GameObject* _SpawnEffect(const engine::AssetRef<engine::Template>& effect,
                                      const glm::vec3& position, engine::Transform* parent);
+    void _PlayHitEffect(const glm::vec3& position);
+
+    // The sparks of this spinner's hits, played again once their burst has died out; each goes
+    // away VFX::kLifeTime after its last burst.
+    struct HitEffect {
+        engine::Ref<engine::ParticleSystem> particles;
+        engine::Ref<VFX> life;
+    };
+    std::vector<HitEffect> _hitEffects;
 
     float _driftTimer = 0.0f;       // scaled seconds since the last drift mark
     bool _loggedNoSurface = false;  // the missing arena is reported once

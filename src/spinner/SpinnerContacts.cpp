@@ -15,6 +15,7 @@
 #include "spinner/SCore.h"
 #include "spinner/STop.h"
 #include "spinner/Spinner.h"
+#include "spinner/VFX.h"
 
 namespace Zolva {
 
@@ -83,7 +84,7 @@ void Spinner::Impact(Spinner& other) {
     glm::vec3 force = SpinnerPhysic::SafeNormalize(glm::vec3(theirs.x - own.x, 0.0f, theirs.z - own.z)) * f;
     if (state == State::Charging) force *= 3.0f;
     force = _ApplyPlayerForceMultipliers(force, isPlayer, other.isPlayer);
-    _SpawnEffect(_sparkExplosionTemplate, (own + theirs) * 0.5f + glm::vec3(0.0f, 0.3f, 0.0f), nullptr);
+    _PlayHitEffect((own + theirs) * 0.5f + glm::vec3(0.0f, 0.3f, 0.0f));
     // Thrown straight away from the other, whatever the speed was.
     spinnerPhysic.v3CurrentSpeed = -force;
     _CoreImpact(other);
@@ -117,6 +118,27 @@ void Spinner::_ImpactFeedback() {
     if (CAM != nullptr && CAM->shake != nullptr) CAM->shake->ApplyShake(3.0f, 0.2f);
     if (ZOLVAMANAGER != nullptr && ZOLVAMANAGER->vibrationManager != nullptr)
         ZOLVAMANAGER->vibrationManager->MediumImpact(0.03f, "");
+}
+
+void Spinner::_PlayHitEffect(const glm::vec3& position) {
+    std::erase_if(_hitEffects, [](const HitEffect& e) { return e.particles == nullptr || e.life == nullptr; });
+    for (HitEffect& e : _hitEffects) {
+        // Still bursting, or already on its way out.
+        if (e.particles->isPlaying() || e.life->lifeTime < 0.0f) continue;
+        e.particles->transform().SetPosition(position);
+        e.particles->Play();
+        e.life->lifeTime = VFX::kLifeTime;
+        return;
+    }
+    engine::GameObject* fx = _SpawnEffect(_sparkExplosionTemplate, position, nullptr);
+    if (!fx) return;
+    auto* particles = fx->GetComponent<engine::ParticleSystem>();
+    auto* life = fx->GetComponent<VFX>();
+    if (!particles || !life) return;  // not a pooled kind of effect: it lives its own life
+    // The burst of its creation came before it was put in place: burst again where the hit is.
+    particles->Stop(true);
+    particles->Play();
+    _hitEffects.push_back({particles, life});
 }
 
 void Spinner::_OnDefeat() {

@@ -248,6 +248,32 @@ bool MeshRayGrid::_Crosses(int u, int v, const Query& q) const {
     return lo <= hi;
 }
 
+// Narrows [u0, u1] to the cells of row v that _Crosses can accept: the ray's part within the row,
+// clipped as _Crosses clips it, and that part's footprint across u, widened well beyond rounding.
+// (A ray that hardly moves along u is not cut by u there, so its row stays whole.)
+void MeshRayGrid::_RowSpan(int v, const Query& q, int& u0, int& u1) const {
+    if (q.inverseDeltaU == 0.0f) return;
+    float lo = 0.0f, hi = 1.0f;
+    if (q.inverseDeltaV != 0.0f) {
+        float a = _originV + static_cast<float>(v) * _cellSize - q.slack;
+        float b = a + _cellSize + 2.0f * q.slack;
+        float t0 = (a - q.fromV) * q.inverseDeltaV, t1 = (b - q.fromV) * q.inverseDeltaV;
+        float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(q.fromV)) * std::abs(q.inverseDeltaV);
+        lo = std::max(lo, std::min(t0, t1) - pad);
+        hi = std::min(hi, std::max(t0, t1) + pad);
+        if (!(lo <= hi)) {
+            u0 = 1;
+            u1 = 0;
+            return;
+        }
+    }
+    float ua = q.fromU + lo * q.deltaU, ub = q.fromU + hi * q.deltaU;
+    float low = std::min(ua, ub), high = std::max(ua, ub);
+    float margin = _cellSize + 2.0f * q.slack + 1e-5f * (1.0f + std::abs(low) + std::abs(high) + std::abs(q.deltaU));
+    u0 = std::max(u0, static_cast<int>(std::floor((low - margin - _originU) / _cellSize)));
+    u1 = std::min(u1, static_cast<int>(std::floor((high + margin - _originU) / _cellSize)));
+}
+
 // The tests a leaf must pass before the triangle test, cheapest first: the walk's quantized box
 // test, and nearness (the triangle test would turn down a leaf that is not near, whether or not
 // the walk gets to it).
@@ -322,7 +348,9 @@ bool MeshRayGrid::Raycast(btTriangleCallback& callback, const btVector3& from, c
     }
     _candidates.clear();
     for (int v = range[1]; v <= range[3]; ++v) {
-        for (int u = range[0]; u <= range[2]; ++u) {
+        int u0 = range[0], u1 = range[2];
+        if (u1 - u0 >= 3) _RowSpan(v, q, u0, u1);
+        for (int u = u0; u <= u1; ++u) {
             if (!_Crosses(u, v, q)) continue;
             size_t c = cell(u, v);
             for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {

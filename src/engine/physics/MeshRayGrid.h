@@ -64,6 +64,7 @@ private:
     // triangle's extent along w has a footprint beyond the triangle's reach.
     bool _Reaches(const Leaf& leaf, const Query& query) const;
     bool _Crosses(int u, int v, const Query& query) const;
+    void _RowSpan(int v, const Query& query, int& u0, int& u1) const;
 
     void _SetEdges(Leaf& leaf) const;
     void _AddToCells(uint32_t leaf, std::vector<std::vector<uint32_t>>& cells) const;
