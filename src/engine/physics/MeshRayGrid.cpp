@@ -227,46 +227,46 @@ bool MeshRayGrid::_Reaches(const Leaf& leaf, const Query& q) const {
                      std::max(v0, v1) + q.slack);
 }
 
-// Whether the ray passes over the cell at a height within the band of the cell's triangles: the
-// part of the ray whose footprint lies in the cell, and the part within the band, overlap.
-bool MeshRayGrid::_Crosses(int u, int v, const Query& q) const {
-    const std::array<float, 2>& band = _cellBands[static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u)];
-    if (!(band[0] <= band[1])) return false;
-    float lo = 0.0f, hi = 1.0f;
-    auto clip = [&](float a, float b, float from, float inverse) {
-        if (inverse == 0.0f) return;
-        float t0 = (a - from) * inverse, t1 = (b - from) * inverse;
-        float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(from)) * std::abs(inverse);
-        lo = std::max(lo, std::min(t0, t1) - pad);
-        hi = std::min(hi, std::max(t0, t1) + pad);
-    };
-    float loU = _originU + static_cast<float>(u) * _cellSize - q.slack;
+namespace {
+
+// Narrows [lo, hi] to the part of the ray (from + t / inverse) between a and b, widened for the
+// rounding of t; a ray that hardly moves along the axis (inverse 0) is not cut.
+void Clip(float& lo, float& hi, float a, float b, float from, float inverse) {
+    if (inverse == 0.0f) return;
+    float t0 = (a - from) * inverse, t1 = (b - from) * inverse;
+    float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(from)) * std::abs(inverse);
+    lo = std::max(lo, std::min(t0, t1) - pad);
+    hi = std::min(hi, std::max(t0, t1) + pad);
+}
+
+}  // namespace
+
+// The part [lo, hi] of the ray whose footprint lies in row v of the cells; false when there is none.
+bool MeshRayGrid::_InRow(int v, const Query& q, float& lo, float& hi) const {
+    lo = 0.0f;
+    hi = 1.0f;
     float loV = _originV + static_cast<float>(v) * _cellSize - q.slack;
-    clip(loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU);
-    clip(loV, loV + _cellSize + 2.0f * q.slack, q.fromV, q.inverseDeltaV);
-    clip(band[0], band[1], q.fromW, q.inverseDeltaW);
+    Clip(lo, hi, loV, loV + _cellSize + 2.0f * q.slack, q.fromV, q.inverseDeltaV);
     return lo <= hi;
 }
 
-// Narrows [u0, u1] to the cells of row v that _Crosses can accept: the ray's part within the row,
-// clipped as _Crosses clips it, and that part's footprint across u, widened well beyond rounding.
-// (A ray that hardly moves along u is not cut by u there, so its row stays whole.)
-void MeshRayGrid::_RowSpan(int v, const Query& q, int& u0, int& u1) const {
+// Whether the ray passes over the cell at a height within the band of the cell's triangles: the
+// part of the ray whose footprint lies in the cell (within its row's part [lo, hi]), and the part
+// within the band, overlap.
+bool MeshRayGrid::_Crosses(int u, int v, const Query& q, float lo, float hi) const {
+    const std::array<float, 2>& band = _cellBands[static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u)];
+    if (!(band[0] <= band[1])) return false;
+    float loU = _originU + static_cast<float>(u) * _cellSize - q.slack;
+    Clip(lo, hi, loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU);
+    Clip(lo, hi, band[0], band[1], q.fromW, q.inverseDeltaW);
+    return lo <= hi;
+}
+
+// Narrows [u0, u1] to the cells of a row that _Crosses can accept: the footprint across u of the
+// row's part [lo, hi] of the ray, widened well beyond rounding. (A ray that hardly moves along u is
+// not cut by u, so its row stays whole.)
+void MeshRayGrid::_RowSpan(const Query& q, float lo, float hi, int& u0, int& u1) const {
     if (q.inverseDeltaU == 0.0f) return;
-    float lo = 0.0f, hi = 1.0f;
-    if (q.inverseDeltaV != 0.0f) {
-        float a = _originV + static_cast<float>(v) * _cellSize - q.slack;
-        float b = a + _cellSize + 2.0f * q.slack;
-        float t0 = (a - q.fromV) * q.inverseDeltaV, t1 = (b - q.fromV) * q.inverseDeltaV;
-        float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(q.fromV)) * std::abs(q.inverseDeltaV);
-        lo = std::max(lo, std::min(t0, t1) - pad);
-        hi = std::min(hi, std::max(t0, t1) + pad);
-        if (!(lo <= hi)) {
-            u0 = 1;
-            u1 = 0;
-            return;
-        }
-    }
     float ua = q.fromU + lo * q.deltaU, ub = q.fromU + hi * q.deltaU;
     float low = std::min(ua, ub), high = std::max(ua, ub);
     float margin = _cellSize + 2.0f * q.slack + 1e-5f * (1.0f + std::abs(low) + std::abs(high) + std::abs(q.deltaU));
@@ -348,10 +348,12 @@ bool MeshRayGrid::Raycast(btTriangleCallback& callback, const btVector3& from, c
     }
     _candidates.clear();
     for (int v = range[1]; v <= range[3]; ++v) {
+        float lo, hi;
+        if (!_InRow(v, q, lo, hi)) continue;
         int u0 = range[0], u1 = range[2];
-        if (u1 - u0 >= 3) _RowSpan(v, q, u0, u1);
+        if (u1 - u0 >= 3) _RowSpan(q, lo, hi, u0, u1);
         for (int u = u0; u <= u1; ++u) {
-            if (!_Crosses(u, v, q)) continue;
+            if (!_Crosses(u, v, q, lo, hi)) continue;
             size_t c = cell(u, v);
             for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
                 uint32_t leaf = _cellLeaves[k];

@@ -63,8 +63,9 @@ private:
     // False when the ray comes nowhere near the leaf's triangle: the part of the ray within the
     // triangle's extent along w has a footprint beyond the triangle's reach.
     bool _Reaches(const Leaf& leaf, const Query& query) const;
-    bool _Crosses(int u, int v, const Query& query) const;
-    void _RowSpan(int v, const Query& query, int& u0, int& u1) const;
+    bool _InRow(int v, const Query& query, float& lo, float& hi) const;
+    bool _Crosses(int u, int v, const Query& query, float lo, float hi) const;
+    void _RowSpan(const Query& query, float lo, float hi, int& u0, int& u1) const;
 
     void _SetEdges(Leaf& leaf) const;
     void _AddToCells(uint32_t leaf, std::vector<std::vector<uint32_t>>& cells) const;

@@ -167,7 +167,22 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) _Spawn();
+    if (count <= 0 || particleCount() >= maxParticles) return;
+    Emitter emitter = _Emitter();
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) _Spawn(emitter);
+}
+
+ParticleSystem::Emitter ParticleSystem::_Emitter() const {
+    const Transform& t = transform();
+    Emitter e;
+    e.origin = t.position();
+    glm::vec3 forward = t.forward();
+    e.cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
+    e.f = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 helper = std::abs(e.f.y) < 0.99f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
+    e.u = glm::normalize(glm::cross(helper, e.f));
+    e.v = glm::cross(e.f, e.u);
+    return e;
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -213,14 +228,12 @@ float ParticleSystem::SizeAt(float t) const {
     return glm::mix(startSize, endSize, std::clamp(t, 0.0f, 1.0f));
 }
 
-void ParticleSystem::_Spawn() {
-    const Transform& t = transform();
+void ParticleSystem::_Spawn(const Emitter& emitter) {
     Particle p;
-    p.position = t.position();
-    if (shapeRadius > 0.0f)
-        p.position += _RandomDirection(t.forward()) * (shapeRadius * std::cbrt(_Random01()));
+    p.position = emitter.origin;
+    if (shapeRadius > 0.0f) p.position += _RandomDirection(emitter) * (shapeRadius * std::cbrt(_Random01()));
     float speed = startSpeed * (1.0f - speedRandomness * _Random01());
-    p.velocity = _RandomDirection(t.forward()) * speed;
+    p.velocity = _RandomDirection(emitter) * speed;
     p.lifetime = std::max(startLifetime, 1e-3f);
     _particles.push_back(p);
 }
@@ -233,17 +246,12 @@ float ParticleSystem::_Random01() {
     return static_cast<float>(_rng >> 8) / static_cast<float>(1u << 24);
 }
 
-glm::vec3 ParticleSystem::_RandomDirection(const glm::vec3& forward) {
+glm::vec3 ParticleSystem::_RandomDirection(const Emitter& e) {
     // Uniform over the cap of the cone: cos of the angle from forward is uniform.
-    float cosMax = std::cos(glm::radians(std::clamp(spreadAngle, 0.0f, 180.0f)));
-    float c = 1.0f - _Random01() * (1.0f - cosMax);
+    float c = 1.0f - _Random01() * (1.0f - e.cosMax);
     float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
     float phi = _Random01() * glm::two_pi<float>();
-    glm::vec3 f = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
-    glm::vec3 helper = std::abs(f.y) < 0.99f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f);
-    glm::vec3 u = glm::normalize(glm::cross(helper, f));
-    glm::vec3 v = glm::cross(f, u);
-    return f * c + (u * std::cos(phi) + v * std::sin(phi)) * s;
+    return e.f * c + (e.u * std::cos(phi) + e.v * std::sin(phi)) * s;
 }
 
 }  // namespace engine

@@ -78,9 +78,16 @@ public:
     float SizeAt(float lifeFraction) const;
 
 private:
-    void _Spawn();
+    // Where one emission starts from: the object's position and its forward axis with two
+    // axes across it, and the cone's spread, worked out once for all of its particles.
+    struct Emitter {
+        glm::vec3 origin, f, u, v;
+        float cosMax;
+    };
+    Emitter _Emitter() const;
+    void _Spawn(const Emitter& emitter);
     float _Random01();
-    glm::vec3 _RandomDirection(const glm::vec3& forward);
+    glm::vec3 _RandomDirection(const Emitter& emitter);
 
     std::vector<Particle> _particles;  // alive, unordered
     float _cycleTime = 0.0f;           // seconds into the current cycle
