@@ -123,8 +123,11 @@ void Spinner::_ImpactFeedback() {
 void Spinner::_PlayHitEffect(const glm::vec3& position) {
     std::erase_if(_hitEffects, [](const HitEffect& e) { return e.particles == nullptr || e.life == nullptr; });
     for (HitEffect& e : _hitEffects) {
-        // Still bursting, or already on its way out.
-        if (e.particles->isPlaying() || e.life->lifeTime < 0.0f) continue;
+        // Free once its burst is over: it plays no more, or its particles died and a cycle that
+        // neither loops nor emits over time has nothing left to show. Not when it is on its way out.
+        const engine::ParticleSystem& p = *e.particles;
+        bool spent = !p.looping && p.rateOverTime <= 0.0f && p.particleCount() == 0;
+        if ((p.isPlaying() && !spent) || e.life->lifeTime < 0.0f) continue;
         e.particles->transform().SetPosition(position);
         e.particles->Play();
         e.life->lifeTime = VFX::kLifeTime;

@@ -225,6 +225,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     --_impl->count;
 }
 
+void PhysicsWorld::NoteComponentChanged(const Component& component) {
+    if (dynamic_cast<const Rigidbody*>(&component)) NoteHierarchyChanged();
+}
+
 void PhysicsWorld::SyncTransforms() {
     bool bodies = _bodiesChanged;
     _bodiesChanged = false;

@@ -83,9 +83,11 @@ public:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void MarkBodiesChanged() { _bodiesChanged = true; }
-    // Called by the scene when components come or go or objects move in the hierarchy: a
-    // collider's rigid body is looked up again then.
+    // Called by the scene when objects move in the hierarchy, and (NoteComponentChanged) when a
+    // component comes or goes: a collider's rigid body is looked up again after a move, or after a
+    // rigid body came or went. (A new or destroyed object changes no other collider's ancestors.)
     void NoteHierarchyChanged() { ++_hierarchyEpoch; }
+    void NoteComponentChanged(const Component& component);
     // Called by objects whose layer changes (rays read layers at the time they are cast).
     void NoteLayerChanged();
     // Collision trees kept, in use or not (tests).

@@ -79,7 +79,7 @@ void Scene::_OnComponentAdded(Component& c) {
     FrameHooks hooks = c.Hooks();
     c._hooks = hooks.owner && *hooks.owner == typeid(c) ? hooks.mask : uint8_t{kAllFrameHooks};
     _order.Add(c);
-    _engine->physics.NoteHierarchyChanged();
+    _engine->physics.NoteComponentChanged(c);
     if (_building == 0 && c._gameObject->_activeInHierarchy) {
         _Awaken(c);
         _EnableIfActive(c);
@@ -242,7 +242,6 @@ void Scene::_DestroyTree(GameObject& root) {
             _order.Remove(*c);
         }
     }
-    _engine->physics.NoteHierarchyChanged();
     root._transform._DetachFromParent();
     for (const Ref<GameObject>& r : refs) {
         GameObject* o = r.Raw();
@@ -259,7 +258,7 @@ void Scene::_DestroyComponent(Component& c) {
     _engine->sequences.StopOwner(c);
     c.MarkDestroyed();
     _order.Remove(c);
-    _engine->physics.NoteHierarchyChanged();
+    _engine->physics.NoteComponentChanged(c);
     auto& list = c._gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != list.end()) {
