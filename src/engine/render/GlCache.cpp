@@ -53,6 +53,20 @@ std::vector<Vertex> Interleave(const Mesh& mesh) {
 
 }  // namespace
 
+bool NormalsEvenPerTriangle(const Mesh& mesh) {
+    // Across a spread of a radians, the interpolated light is off by at most about a*a/8 of the
+    // lit colour: under 0.25% (below one level in 256) for 8 degrees.
+    const float minCos = std::cos(glm::radians(8.0f));
+    if (mesh.normals.size() < mesh.positions.size()) return mesh.normals.empty();
+    auto unit = [&](uint32_t i) { return glm::normalize(mesh.normals[i]); };
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        glm::vec3 a = unit(mesh.indices[t]), b = unit(mesh.indices[t + 1]), c = unit(mesh.indices[t + 2]);
+        // Written so that a zero normal (NaN) counts as uneven.
+        if (!(glm::dot(a, b) >= minCos && glm::dot(b, c) >= minCos && glm::dot(a, c) >= minCos)) return false;
+    }
+    return true;
+}
+
 GlCache::~GlCache() {
     for (auto& [key, entry] : _meshes) _Free(entry.gpu);
     for (auto& [key, entry] : _textures) _gl->DeleteTextures(1, &entry.id);
@@ -145,6 +159,7 @@ GpuMesh GlCache::_Upload(const Mesh& mesh) {
     }
     _gl->BindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gpu.vertexLit = NormalsEvenPerTriangle(mesh);
     return gpu;
 }
 

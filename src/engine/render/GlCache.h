@@ -17,7 +17,13 @@ struct GpuMesh {
     GLuint vao = 0;
     GLuint buffers[2] = {0, 0};  // vertices, indices
     GLsizei indexCount = 0;
+    bool vertexLit = false;  // see NormalsEvenPerTriangle
 };
+
+// Whether the normals of each triangle's corners lie within a few degrees of each other. Lit at
+// its corners, such a mesh looks as it does lit at every pixel (under one level of 8-bit colour
+// apart), for a fraction of the software rasteriser's cost; flat faces match exactly.
+bool NormalsEvenPerTriangle(const Mesh& mesh);
 
 class GlCache {
 public:

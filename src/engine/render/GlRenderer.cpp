@@ -39,6 +39,25 @@ void WorldBounds(const Bounds& b, const glm::mat4& model, glm::vec3& lo, glm::ve
     }
 }
 
+// Whether a mesh's bounds placed by `modelViewProjection` lie wholly outside one side of the view
+// (all eight corners beyond the same clip plane): such a mesh draws no pixel.
+bool OutsideView(const Bounds& b, const glm::mat4& modelViewProjection) {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        glm::vec4 c = modelViewProjection * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                                      (i & 4) ? b.max.z : b.min.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
 // Corners of a square of half-size `h` around `centre`, across the plane with normal `n`.
 void SquareCorners(const glm::vec3& centre, const glm::vec3& a, const glm::vec3& b, float h,
                    glm::vec3 out[4]) {
@@ -63,7 +82,7 @@ GlRenderer::GlRenderer(Log& log, std::unique_ptr<GlApi> gl) : _log(&log), _gl(st
 GlRenderer::~GlRenderer() {
     _sprites.reset();
     _cache.reset();
-    for (Program* p : {&_lit, &_hull, &_sprite})
+    for (Program* p : {&_lit, &_vertexLit, &_hull, &_sprite})
         if (p->id) _gl->DeleteProgram(p->id);
 }
 
@@ -90,6 +109,8 @@ bool GlRenderer::_Build(Program& p, const char* label, const char* vs, const cha
 bool GlRenderer::_Init() {
     namespace s = gl_shaders;
     if (!_Build(_lit, "lit", s::kLitVertex, s::kLitFragment, GlCache::kAttributes,
+                GlCache::kAttributeCount) ||
+        !_Build(_vertexLit, "vertex lit", s::kVertexLitVertex, s::kVertexLitFragment, GlCache::kAttributes,
                 GlCache::kAttributeCount) ||
         !_Build(_hull, "outline", s::kHullVertex, s::kFlatFragment, GlCache::kAttributes,
                 GlCache::kAttributeCount) ||
@@ -127,8 +148,8 @@ void GlRenderer::Render(Engine& engine) {
     _gl->ClearStencil(0);
     _gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (camera) {
-        _Collect(engine, camera);
         glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        _Collect(engine, *camera, viewProjection);
         _gl->Enable(GL_DEPTH_TEST);
         _gl->DepthFunc(GL_LEQUAL);
         _gl->Disable(GL_BLEND);
@@ -146,7 +167,7 @@ void GlRenderer::Render(Engine& engine) {
     if (++_frames % kPurgeEveryFrames == 0) _cache->Purge();
 }
 
-void GlRenderer::_Collect(Engine& engine, const Camera* camera) {
+void GlRenderer::_Collect(Engine& engine, const Camera& camera, const glm::mat4& viewProjection) {
     _opaque.clear();
     _transparent.clear();
     _shadowCasters.clear();
@@ -158,9 +179,11 @@ void GlRenderer::_Collect(Engine& engine, const Camera* camera) {
         if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
         if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
             DrawItem item;
-            if (!_MakeItem(*r, *camera, item)) continue;
-            (r->material().alpha() < 0.999f ? _transparent : _opaque).push_back(item);
+            if (!_MakeItem(*r, camera, item)) continue;
+            // A caster out of view may still throw its shadow into it.
             if (r->castShadow) _shadowCasters.push_back(item);
+            if (OutsideView(r->mesh()->bounds, viewProjection * item.model)) continue;
+            (r->material().alpha() < 0.999f ? _transparent : _opaque).push_back(item);
         } else if (auto* o = dynamic_cast<Outline*>(c)) {
             if (o->materialsActive()) _outlines.push_back(o);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
@@ -189,29 +212,40 @@ bool GlRenderer::_MakeItem(MeshRenderer& renderer, const Camera& camera, DrawIte
 
 // ---- meshes ------------------------------------------------------------------------------------
 
-void GlRenderer::_DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4& viewProjection) {
-    if (items.empty()) return;
-    _gl->UseProgram(_lit.id);
-    _gl->UniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+void GlRenderer::_SetLighting(const Program& p, const glm::mat4& viewProjection) {
+    _gl->UseProgram(p.id);
+    _gl->UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glm::vec3 light = _lighting.color * _lighting.intensity;
     glm::vec3 direction = glm::normalize(_lighting.direction);
-    _gl->Uniform3f(_lit.lightDirection, direction.x, direction.y, direction.z);
-    _gl->Uniform3f(_lit.lightColor, light.r, light.g, light.b);
-    _gl->Uniform3f(_lit.ambient, _lighting.ambientColor.r, _lighting.ambientColor.g,
-                   _lighting.ambientColor.b);
+    _gl->Uniform3f(p.lightDirection, direction.x, direction.y, direction.z);
+    _gl->Uniform3f(p.lightColor, light.r, light.g, light.b);
+    _gl->Uniform3f(p.ambient, _lighting.ambientColor.r, _lighting.ambientColor.g, _lighting.ambientColor.b);
+}
+
+void GlRenderer::_DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4& viewProjection) {
+    if (items.empty()) return;
+    _SetLighting(_vertexLit, viewProjection);
+    _SetLighting(_lit, viewProjection);
+    const Program* current = &_lit;
     _gl->Enable(GL_CULL_FACE);
     _gl->CullFace(GL_BACK);
     for (const DrawItem& item : items) {
+        // Drawn in the order given, whichever program lights it, so equal depths resolve as before.
+        const Program& p = item.gpu->vertexLit ? _vertexLit : _lit;
+        if (&p != current) {
+            _gl->UseProgram(p.id);
+            current = &p;
+        }
         const Material& m = item.renderer->material();
         glm::vec3 emission = m.emissive() ? glm::vec3(m.emissionColor()) : glm::vec3(0.0f);
         glm::mat3 normal = NormalMatrix(item.model);
         // The view flips z (left-handed world), so front faces wind clockwise on screen; a mirrored
         // object flips them back.
         _gl->FrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-        _gl->UniformMatrix4fv(_lit.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        _gl->UniformMatrix3fv(_lit.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        _gl->Uniform4f(_lit.color, m.color().r, m.color().g, m.color().b, m.color().a);
-        _gl->Uniform3f(_lit.emission, emission.r, emission.g, emission.b);
+        _gl->UniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        _gl->UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        _gl->Uniform4f(p.color, m.color().r, m.color().g, m.color().b, m.color().a);
+        _gl->Uniform3f(p.emission, emission.r, emission.g, emission.b);
         _gl->BindVertexArray(item.gpu->vao);
         _gl->DrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++_stats.meshes;

@@ -70,8 +70,9 @@ private:
     bool _Build(Program& p, const char* label, const char* vs, const char* fs, const char* const* attributes,
                 int count);
 
-    void _Collect(Engine& engine, const Camera* camera);
+    void _Collect(Engine& engine, const Camera& camera, const glm::mat4& viewProjection);
     bool _MakeItem(MeshRenderer& renderer, const Camera& camera, DrawItem& out);
+    void _SetLighting(const Program& p, const glm::mat4& viewProjection);
     void _DrawMeshes(const std::vector<DrawItem>& items, const glm::mat4& viewProjection);
     void _DrawShadows(Engine& engine, const glm::mat4& viewProjection);
     bool _ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& point, glm::vec3& normal) const;
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<GlApi> _gl;
     std::unique_ptr<GlCache> _cache;
     std::unique_ptr<GlSpriteBatch> _sprites;
-    Program _lit, _hull, _sprite;
+    Program _lit, _vertexLit, _hull, _sprite;
     bool _hasStencil = false;
     int _width = 0;  // drawable pixels of the frame drawn last
     int _height = 0;

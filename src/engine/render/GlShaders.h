@@ -34,6 +34,34 @@ void main() {
 }
 )";
 
+// Meshes whose normals barely turn across a triangle: the same light, worked out at the corners.
+inline constexpr const char* kVertexLitVertex = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLit;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vLit = uColor.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kVertexLitFragment = R"(
+in vec3 vLit;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vLit, uColor.a); }
+)";
+
 // Outlines: the mesh pushed out along its smoothed normals by a width in screen pixels.
 inline constexpr const char* kHullVertex = R"(
 in vec3 aPosition;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/camerarig/Camera.h"
+#include "engine/render/GlCache.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
@@ -249,6 +250,30 @@ TEST(UiQuadClip, CutsTheRectangleAndItsTextureCoordinatesTogether) {
         EXPECT_NEAR(out.uvMin.y, c.uvMin.y, 1e-6f);
         EXPECT_NEAR(out.uvMax.x, c.uvMax.x, 1e-6f);
     }
+}
+
+// Meshes lit at their corners: only where that cannot be told from lighting every pixel.
+TEST(VertexLightTest, OnlyMeshesWhoseNormalsBarelyTurnAcrossATriangle) {
+    engine::BowlProfile bowl;
+    engine::Mesh noNormals = engine::MeshBuilder::Box(glm::vec3(1.0f));
+    noNormals.normals.clear();
+    engine::Mesh someNormals = engine::MeshBuilder::Box(glm::vec3(1.0f));
+    someNormals.normals.pop_back();
+    struct Case {
+        const char* name;
+        engine::Mesh mesh;
+        bool even;
+    } cases[] = {
+        {"box: flat faces", engine::MeshBuilder::Box(glm::vec3(1.0f)), true},
+        {"disc", engine::MeshBuilder::Ring(0.0f, 2.0f, 16), true},
+        {"fine sphere", engine::MeshBuilder::Sphere(1.0f, 48, 96), true},
+        {"coarse sphere", engine::MeshBuilder::Sphere(1.0f, 6, 8), false},
+        {"fine bowl", engine::MeshBuilder::Bowl(bowl, 12.0f, 96, 48), true},
+        {"coarse bowl", engine::MeshBuilder::Bowl(bowl, 12.0f, 12, 4), false},
+        {"no normals: all face up", noNormals, true},
+        {"normals missing for some corners", someNormals, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::NormalsEvenPerTriangle(c.mesh), c.even) << c.name;
 }
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {

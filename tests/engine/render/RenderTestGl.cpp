@@ -124,6 +124,23 @@ TEST_F(RenderGlTest, BoxInFrontOfTheCameraIsLitOverTheBackground) {
     EXPECT_EQ(gl->stats().meshes, 1);
 }
 
+TEST_F(RenderGlTest, MeshesOutOfViewAreNotDrawnButStillCastTheirShadows) {
+    camera->transform().SetPosition({0.0f, 6.0f, 0.0f});
+    camera->transform().LookAt(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f});
+    Box({0, -0.1f, 0}, {10.0f, 0.2f, 10.0f}, {1, 1, 1, 1});
+    Box({0, 8.0f, 0}, glm::vec3(1.0f), {1, 0, 0, 1});    // behind the camera
+    Box({40.0f, 0, 0}, glm::vec3(1.0f), {1, 0, 0, 1});   // far to one side
+    Box({0, 0, 0}, {100.0f, 0.1f, 0.1f}, {0, 1, 0, 1});  // its middle in view, its ends far out
+    // Out of view itself, its shadow (wider than the view here) still lies on the floor.
+    MeshRenderer& caster = Box({6.0f, 0.1f, 0}, glm::vec3(0.2f), {1, 1, 1, 1});
+    caster.castShadow = true;
+    caster.shadowRadius = 8.0f;
+    Draw();
+    EXPECT_EQ(gl->stats().meshes, 2);
+    EXPECT_EQ(gl->stats().shadows, 1);
+    EXPECT_GT(Centre().g, 100);
+}
+
 TEST_F(RenderGlTest, OneSidedSurfaceShowsFromItsFrontOnly) {
     auto& disc = engine.scene.CreateObject("disc").AddComponent<MeshRenderer>();
     engine::MeshShape ring;
