@@ -54,9 +54,10 @@ protected:
         auto* clip = dynamic_cast<engine::AudioClip*>(object.get());
         std::vector<float> out;
         if (!clip || clip->channels <= 0) return out;
-        for (size_t i = 0; i + clip->channels <= clip->samples.size(); i += clip->channels) {
+        const std::vector<int16_t>& samples = clip->samples();
+        for (size_t i = 0; i + clip->channels <= samples.size(); i += clip->channels) {
             float sum = 0.0f;
-            for (int c = 0; c < clip->channels; ++c) sum += clip->samples[i + c] / 32768.0f;
+            for (int c = 0; c < clip->channels; ++c) sum += samples[i + c] / 32768.0f;
             out.push_back(sum);
         }
         return out;

@@ -6,9 +6,38 @@
 
 namespace engine {
 
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (_decoded) return _samples;
+    _decoded = true;
+    SF_INFO info{};
+    SNDFILE* sf = _file.empty() ? nullptr : sf_open(_file.string().c_str(), SFM_READ, &info);
+    if (!sf) return _samples;
+    if (info.channels == channels) {
+        _samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+        sf_count_t read = sf_readf_short(sf, _samples.data(), info.frames);
+        _samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
+    }
+    sf_close(sf);
+    return _samples;
+}
+
+void AudioClip::SetSamples(std::vector<int16_t> samples) {
+    _samples = std::move(samples);
+    _decoded = true;
+    _file.clear();
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (_file.empty() || !_decoded) return;
+    _frames = channels > 0 ? static_cast<long long>(_samples.size()) / channels : 0;
+    std::vector<int16_t>().swap(_samples);
+    _decoded = false;
+}
+
 float AudioClip::length() const {
     if (channels <= 0 || frequency <= 0) return 0.0f;
-    return static_cast<float>(samples.size()) / static_cast<float>(channels * frequency);
+    double frames = _decoded ? static_cast<double>(_samples.size()) / channels : static_cast<double>(_frames);
+    return static_cast<float>(frames / frequency);
 }
 
 std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, Log& log) {
@@ -18,13 +47,12 @@ std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, L
         log.Warning("AudioClip : cannot read " + file.string() + ": " + sf_strerror(nullptr));
         return nullptr;
     }
+    sf_close(sf);
     auto clip = std::make_unique<AudioClip>();
     clip->channels = info.channels;
     clip->frequency = info.samplerate;
-    clip->samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_count_t read = sf_readf_short(sf, clip->samples.data(), info.frames);
-    clip->samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
-    sf_close(sf);
+    clip->_file = file;
+    clip->_frames = info.frames;
     return clip;
 }
 

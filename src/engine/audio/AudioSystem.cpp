@@ -66,21 +66,24 @@ struct AudioSystem::Impl {
             alDeleteBuffers(1, &it->second.id);
             buffers.erase(it);
         }
-        if (clip.samples.empty() || (clip.channels != 1 && clip.channels != 2) || clip.frequency <= 0) {
+        const std::vector<int16_t>& samples = clip.samples();
+        if (samples.empty() || (clip.channels != 1 && clip.channels != 2) || clip.frequency <= 0) {
             log.Warning("AudioSystem : clip " + clip.path() + " has no playable samples");
             return 0;
         }
         ALuint id = 0;
         alGetError();
         alGenBuffers(1, &id);
-        alBufferData(id, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, clip.samples.data(),
-                     static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), clip.frequency);
+        alBufferData(id, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip.frequency);
         if (alGetError() != AL_NO_ERROR) {
             log.Warning("AudioSystem : the device refused the samples of clip " + clip.path());
             alDeleteBuffers(1, &id);
             return 0;
         }
         buffers[&clip] = AudioBuffer{Ref<AudioClip>(const_cast<AudioClip*>(&clip)), id};
+        // The device keeps its own copy; the file can give the samples again if they are asked for.
+        clip.ReleaseSamples();
         return id;
     }
 };

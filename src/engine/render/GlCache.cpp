@@ -69,7 +69,7 @@ bool NormalsEvenPerTriangle(const Mesh& mesh) {
 
 GlCache::~GlCache() {
     for (auto& [key, entry] : _meshes) _Free(entry.gpu);
-    for (auto& [key, entry] : _textures) _gl->DeleteTextures(1, &entry.id);
+    for (auto& [key, entry] : _textures) _gl->DeleteTextures(1, &entry.gl.id);
     if (_white) _gl->DeleteTextures(1, &_white);
     if (_softDot) _gl->DeleteTextures(1, &_softDot);
 }
@@ -100,21 +100,22 @@ const GpuMesh& GlCache::MeshOf(const std::shared_ptr<const Mesh>& mesh) {
     return entry.gpu;
 }
 
-GLuint GlCache::TextureOf(const Texture* texture) {
-    if (!texture || texture->empty()) return _white;
+GlTexture GlCache::TextureOf(const Texture* texture) {
+    if (!texture || texture->empty()) return {_white, false};
     const std::shared_ptr<Liveness>& life = texture->Life();
     TextureEntry& entry = _textures[life.get()];
     if (entry.source.expired() || entry.source.lock() != life) {
-        if (entry.id) _gl->DeleteTextures(1, &entry.id);
-        entry = {life, 0, -1};
+        if (entry.gl.id) _gl->DeleteTextures(1, &entry.gl.id);
+        entry = {life, {}, -1};
     }
     if (entry.revision != texture->revision()) {
-        if (entry.id) _gl->DeleteTextures(1, &entry.id);
-        entry.id =
-            _MakeTexture(texture->width(), texture->height(), texture->pixels().data(), texture->smooth);
+        if (entry.gl.id) _gl->DeleteTextures(1, &entry.gl.id);
+        entry.gl.alphaOnly = texture->alphaOnly();
+        entry.gl.id = _MakeTexture(texture->width(), texture->height(), texture->pixels().data(), texture->smooth,
+                                   entry.gl.alphaOnly);
         entry.revision = texture->revision();
     }
-    return entry.id;
+    return entry.gl;
 }
 
 void GlCache::Purge() {
@@ -132,7 +133,7 @@ void GlCache::Purge() {
             ++it;
             continue;
         }
-        _gl->DeleteTextures(1, &it->second.id);
+        _gl->DeleteTextures(1, &it->second.gl.id);
         it = _textures.erase(it);
     }
 }
@@ -169,12 +170,15 @@ void GlCache::_Free(GpuMesh& gpu) {
     gpu = {};
 }
 
-GLuint GlCache::_MakeTexture(int width, int height, const unsigned char* rgba, bool smooth) {
+GLuint GlCache::_MakeTexture(int width, int height, const unsigned char* pixels, bool smooth, bool alphaOnly) {
     GLuint id = 0;
     _gl->GenTextures(1, &id);
     _gl->BindTexture(GL_TEXTURE_2D, id);
     _gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    _gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (alphaOnly)
+        _gl->TexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    else
+        _gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
     _gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     _gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

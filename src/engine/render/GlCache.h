@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/render/GlApi.h"
+#include "engine/render/GlSpriteBatch.h"
 
 namespace engine {
 
@@ -42,9 +43,9 @@ public:
 
     const GpuMesh& MeshOf(const std::shared_ptr<const Mesh>& mesh);
     // The GL texture for `texture`; nullptr gives a white pixel.
-    GLuint TextureOf(const Texture* texture);
+    GlTexture TextureOf(const Texture* texture);
     // A soft round spot (white, alpha falling to zero at the rim) for particles and shadows.
-    GLuint SoftDot() const { return _softDot; }
+    GlTexture SoftDot() const { return {_softDot, false}; }
 
     // Frees the copies of sources that are gone.
     void Purge();
@@ -57,13 +58,14 @@ private:
     };
     struct TextureEntry {
         std::weak_ptr<Liveness> source;
-        GLuint id = 0;
+        GlTexture gl;
         int revision = -1;
     };
 
     GpuMesh _Upload(const Mesh& mesh);
     void _Free(GpuMesh& gpu);
-    GLuint _MakeTexture(int width, int height, const unsigned char* rgba, bool smooth);
+    // `pixels` are RGBA, or one alpha byte each when alphaOnly.
+    GLuint _MakeTexture(int width, int height, const unsigned char* pixels, bool smooth, bool alphaOnly = false);
 
     GlApi* _gl;
     std::unordered_map<const Mesh*, MeshEntry> _meshes;

@@ -103,6 +103,7 @@ bool GlRenderer::_Build(Program& p, const char* label, const char* vs, const cha
     p.width = at("uWidth");
     p.matrix = at("uMatrix");
     p.texture = at("uTexture");
+    p.alphaOnly = at("uAlphaOnly");
     return true;
 }
 
@@ -270,7 +271,7 @@ bool GlRenderer::_ProbeGround(Engine& engine, const glm::vec3& from, glm::vec3& 
 
 void GlRenderer::_DrawShadows(Engine& engine, const glm::mat4& viewProjection) {
     if (_shadowCasters.empty()) return;
-    GLuint dot = _cache->SoftDot();
+    GlTexture dot = _cache->SoftDot();
     for (const DrawItem& item : _shadowCasters) {
         glm::vec3 lo, hi;
         WorldBounds(item.renderer->mesh()->bounds, item.model, lo, hi);
@@ -301,7 +302,7 @@ void GlRenderer::_DrawShadows(Engine& engine, const glm::mat4& viewProjection) {
     _gl->DepthMask(GL_FALSE);
     _gl->Enable(GL_POLYGON_OFFSET_FILL);
     _gl->PolygonOffset(-1.0f, -1.0f);
-    _sprites->Flush();
+    _sprites->Flush(_sprite.alphaOnly);
     _gl->Disable(GL_POLYGON_OFFSET_FILL);
     _gl->DepthMask(GL_TRUE);
     _gl->Disable(GL_BLEND);
@@ -397,7 +398,7 @@ void GlRenderer::_DrawParticles(const Camera& camera, const glm::mat4& viewProje
     _gl->Disable(GL_CULL_FACE);
     glm::vec3 right = camera.transform().right();
     glm::vec3 up = camera.transform().up();
-    GLuint dot = _cache->SoftDot();
+    GlTexture dot = _cache->SoftDot();
     // Covering particles first, then the light-adding ones over them.
     for (bool additive : {false, true}) {
         for (const ParticleSystem* system : _particleSystems) {
@@ -411,7 +412,7 @@ void GlRenderer::_DrawParticles(const Camera& camera, const glm::mat4& viewProje
             }
         }
         _SetBlend(additive);
-        _sprites->Flush();
+        _sprites->Flush(_sprite.alphaOnly);
     }
     _SetBlend(false);
 }
@@ -438,7 +439,7 @@ void GlRenderer::_DrawUi(Engine& engine) {
     _gl->Disable(GL_CULL_FACE);
     _gl->Enable(GL_BLEND);
     _SetBlend(false);
-    _sprites->Flush();
+    _sprites->Flush(_sprite.alphaOnly);
     _gl->Disable(GL_BLEND);
 }
 

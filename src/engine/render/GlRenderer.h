@@ -62,7 +62,7 @@ private:
         GLuint id = 0;
         GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1;
         GLint lightDirection = -1, lightColor = -1, ambient = -1, viewport = -1, width = -1, matrix = -1;
-        GLint texture = -1;
+        GLint texture = -1, alphaOnly = -1;
     };
 
     GlRenderer(Log& log, std::unique_ptr<GlApi> gl);

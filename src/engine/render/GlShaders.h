@@ -108,8 +108,12 @@ inline constexpr const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uAlphaOnly;  // a one-channel texture: white, the channel is the alpha
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = (uAlphaOnly ? vec4(1.0, 1.0, 1.0, texel.r) : texel) * vColor;
+}
 )";
 
 }  // namespace engine::gl_shaders

@@ -31,7 +31,7 @@ GlSpriteBatch::~GlSpriteBatch() {
     _gl->DeleteVertexArrays(1, &_vao);
 }
 
-void GlSpriteBatch::Add(GLuint texture, const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax,
+void GlSpriteBatch::Add(GlTexture texture, const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax,
                         const glm::vec4& colour) {
     _vertices.push_back({corners[0], uvMin, colour});
     _vertices.push_back({corners[1], {uvMax.x, uvMin.y}, colour});
@@ -43,7 +43,7 @@ void GlSpriteBatch::Add(GLuint texture, const glm::vec3 corners[4], glm::vec2 uv
         ++_runs.back().quads;
 }
 
-void GlSpriteBatch::Flush() {
+void GlSpriteBatch::Flush(GLint alphaOnlyUniform) {
     if (_vertices.empty()) return;
     size_t quads = _vertices.size() / 4;
     if (quads > _indexQuads) _GrowIndices(quads * 2);
@@ -57,8 +57,13 @@ void GlSpriteBatch::Flush() {
     _gl->BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
     _gl->ActiveTexture(GL_TEXTURE0);
     size_t first = 0;
+    int alphaOnly = -1;
     for (const Run& run : _runs) {
-        _gl->BindTexture(GL_TEXTURE_2D, run.texture);
+        if (int want = run.texture.alphaOnly ? 1 : 0; want != alphaOnly) {
+            _gl->Uniform1i(alphaOnlyUniform, want);
+            alphaOnly = want;
+        }
+        _gl->BindTexture(GL_TEXTURE_2D, run.texture.id);
         _gl->DrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_INT,
                           reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
         first += static_cast<size_t>(run.quads);

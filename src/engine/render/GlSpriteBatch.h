@@ -10,6 +10,14 @@
 
 namespace engine {
 
+// A texture as the sprite program samples it: a one-channel texture is white with the channel as
+// its alpha.
+struct GlTexture {
+    GLuint id = 0;
+    bool alphaOnly = false;
+    friend bool operator==(const GlTexture&, const GlTexture&) = default;
+};
+
 class GlSpriteBatch {
 public:
     static constexpr int kAttributeCount = 3;
@@ -22,10 +30,11 @@ public:
 
     // Corners in order bottom-left, bottom-right, top-right, top-left, with the uvs at the first
     // and third corner (uv (0, 0) is the image's bottom-left).
-    void Add(GLuint texture, const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax,
+    void Add(GlTexture texture, const glm::vec3 corners[4], glm::vec2 uvMin, glm::vec2 uvMax,
              const glm::vec4& colour);
-    // Draws what was added with the bound program and blend state, then empties the batch.
-    void Flush();
+    // Draws what was added with the bound program and blend state, then empties the batch;
+    // `alphaOnlyUniform` of that program tells it how to read each run's texture.
+    void Flush(GLint alphaOnlyUniform);
     bool empty() const { return _vertices.empty(); }
 
 private:
@@ -35,7 +44,7 @@ private:
         glm::vec4 colour;
     };
     struct Run {
-        GLuint texture;
+        GlTexture texture;
         int quads;
     };
 

@@ -18,15 +18,19 @@ bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
+    _alphaOnly = false;
     ++_revision;
     return true;
 }
 
 bool Texture::SetAlpha(int width, int height, const uint8_t* alpha) {
     if (width < 0 || height < 0 || (!alpha && width * height > 0)) return false;
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
-    for (size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = alpha[i];
-    return SetPixels(width, height, std::move(rgba));
+    _width = width;
+    _height = height;
+    _pixels.assign(alpha, alpha + static_cast<size_t>(width) * static_cast<size_t>(height));
+    _alphaOnly = true;
+    ++_revision;
+    return true;
 }
 
 bool Texture::DecodeImage(const uint8_t* data, size_t size, Log& log) {
@@ -43,8 +47,9 @@ bool Texture::DecodeImage(const uint8_t* data, size_t size, Log& log) {
 
 glm::u8vec4 Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return glm::u8vec4(0);
-    const uint8_t* p =
-        &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    size_t at = static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x);
+    if (_alphaOnly) return {255, 255, 255, _pixels[at]};
+    const uint8_t* p = &_pixels[at * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -1,5 +1,6 @@
-// An RGBA8 image in memory that the renderer uploads on first use: sprites from PNG files
-// (an asset kind loaded by Resources) and images made in code, such as a font atlas.
+// An image in memory that the renderer uploads on first use: RGBA8 sprites from PNG files (an
+// asset kind loaded by Resources), and white images of one coverage byte per pixel made in code,
+// such as a font atlas (a quarter of the memory, here and on the GPU).
 // Rows are stored top row first, as image files store them.
 #pragma once
 
@@ -23,7 +24,10 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
-    // width × height × 4 bytes, top row first; empty for an empty texture.
+    // True for a white image stored as one alpha byte per pixel (SetAlpha).
+    bool alphaOnly() const { return _alphaOnly; }
+    // width × height × 4 bytes (RGBA), or one byte each when alphaOnly; top row first; empty for
+    // an empty texture.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     bool empty() const { return _pixels.empty(); }
     // Changes each time the pixels change, so the renderer knows to upload again.
@@ -33,7 +37,7 @@ public:
 
     // Takes width × height × 4 bytes; false (and no change) when the sizes disagree.
     bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    // One coverage byte per pixel becomes white with that alpha (glyph atlases).
+    // One coverage byte per pixel: white with that alpha (glyph atlases), kept one byte a pixel.
     bool SetAlpha(int width, int height, const uint8_t* alpha);
     // Decodes a PNG (or any image stb_image reads) held in memory; false after logging why.
     bool DecodeImage(const uint8_t* data, size_t size, Log& log);
@@ -51,6 +55,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;
+    bool _alphaOnly = false;
     int _revision = 0;
 };
 

@@ -1,12 +1,18 @@
 // The engine's sound output, rendered through an OpenAL Soft loopback device so the samples can
 // be read: world axes reach the device the right way round (a sound on the listener's right is
 // louder on the right), 3-D sounds fade to silence at their maximum distance, pitch and loop act
-// on what is heard, and voices end with their clip or their source.
+// on what is heard, voices end with their clip or their source, and clips from files decode when
+// first played.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "support/SceneFixture.h"
@@ -35,9 +41,10 @@ protected:
         auto c = std::make_unique<engine::AudioClip>();
         c->channels = 1;
         c->frequency = kRate;
-        c->samples.resize(static_cast<size_t>(seconds * kRate));
-        for (size_t i = 0; i < c->samples.size(); ++i)
-            c->samples[i] = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 500.0 * i / kRate));
+        std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(8000.0 * std::sin(2.0 * M_PI * 500.0 * i / kRate));
+        c->SetSamples(std::move(samples));
         return c;
     }
 
@@ -106,6 +113,38 @@ TEST_F(AudioSystemTest, CustomRollOffFadesToSilenceAtTheMaximumDistance) {
     EXPECT_GT(near, 0.01);
     EXPECT_NEAR(half / near, 0.5, 0.1);
     EXPECT_LT(beyond, near * 0.001);
+}
+
+TEST_F(AudioSystemTest, AClipFromAFileDecodesWhenFirstPlayedAndAgainWhenAskedLater) {
+    const std::vector<int16_t>& written = clip->samples();
+    // A mono 16-bit wave file of the fixture's clip.
+    auto le = [](std::ofstream& out, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("clip_" + std::to_string(getpid()) + ".wav");
+    {
+        std::ofstream out(file, std::ios::binary);
+        uint32_t bytes = static_cast<uint32_t>(written.size() * 2);
+        out.write("RIFF", 4), le(out, 36 + bytes, 4), out.write("WAVEfmt ", 8), le(out, 16, 4);
+        le(out, 1, 2), le(out, 1, 2), le(out, kRate, 4), le(out, kRate * 2, 4), le(out, 2, 2), le(out, 16, 2);
+        out.write("data", 4), le(out, bytes, 4);
+        out.write(reinterpret_cast<const char*>(written.data()), bytes);
+    }
+    std::unique_ptr<engine::Object> object = engine::AudioClip::LoadFile(file, engine.log);
+    auto* loaded = dynamic_cast<engine::AudioClip*>(object.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FLOAT_EQ(loaded->length(), 0.5f);  // from the header, before any decoding
+    Source({0, 0, 1}, false).PlayOneShot(*loaded);
+    Frames(1);
+    EXPECT_GT(Render(0.1f).total(), 0.01);
+    // The device took its copy and the samples were let go; asked for, they come from the file again.
+    EXPECT_EQ(loaded->samples(), written);
+    loaded->ReleaseSamples();
+    std::filesystem::remove(file);
+    EXPECT_TRUE(loaded->samples().empty());
+    clip->ReleaseSamples();  // samples made in code have no file to come back from: they stay
+    EXPECT_EQ(clip->samples().size(), written.size());
 }
 
 TEST_F(AudioSystemTest, PlainSoundsIgnoreDistanceAndFollowTheirVolume) {
