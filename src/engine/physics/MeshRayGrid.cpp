@@ -63,6 +63,13 @@ bool MeshRayGrid::Leaf::Near(float loU, float loV, float hiU, float hiV) const {
 // rounding. A degenerate edge gets a zero normal, which rules nothing out.
 void MeshRayGrid::_SetEdges(Leaf& leaf) const {
     const btVector3* c = leaf.corners;
+    // The plane as the triangle test works it out, step for step.
+    btVector3 v10 = c[1] - c[0];
+    btVector3 v20 = c[2] - c[0];
+    leaf.normal = v10.cross(v20);
+    leaf.offset = c[0].dot(leaf.normal);
+    leaf.edgeTolerance = leaf.normal.length2();
+    leaf.edgeTolerance *= btScalar(-0.0001);
     float u[3], v[3], longest = 0.0f, farthest = 0.0f;
     for (int k = 0; k < 3; ++k) {
         u[k] = c[k][_axisU];
@@ -283,15 +290,52 @@ bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
            _Reaches(leaf, q);
 }
 
-// The walk's ray and box test, then the triangle test.
-void MeshRayGrid::_Process(btTriangleCallback& callback, const Leaf& leaf, const Query& q) const {
+// Bullet's triangle test (btTriangleRaycastCallback::processTriangle) up to its report, step for
+// step: false when that test would turn the triangle down, so that only the triangles it takes
+// pay for the call. The same operations in the same order give the same bits. Where the compiler
+// may fuse a product and a sum (and Bullet's own build may fuse others), every triangle goes to
+// the test itself.
+bool MeshRayGrid::_WouldReport(const Leaf& leaf, const btTriangleRaycastCallback& ray) {
+#if defined(__FMA__) || defined(__FP_FAST_FMAF) || defined(__aarch64__) || defined(__arm__)
+    (void)leaf;
+    (void)ray;
+    return true;
+#else
+    const btVector3& vert0 = leaf.corners[0];
+    const btVector3& vert1 = leaf.corners[1];
+    const btVector3& vert2 = leaf.corners[2];
+    const btVector3& triangleNormal = leaf.normal;
+    const btScalar dist = leaf.offset;
+    btScalar distA = triangleNormal.dot(ray.m_from);
+    distA -= dist;
+    btScalar distB = triangleNormal.dot(ray.m_to);
+    distB -= dist;
+    if (distA * distB >= btScalar(0.0)) return false;
+    if ((ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return false;
+    const btScalar distance = distA / (distA - distB);
+    if (!(distance < ray.m_hitFraction)) return false;
+    const btScalar edgeTolerance = leaf.edgeTolerance;
+    btVector3 point;
+    point.setInterpolate3(ray.m_from, ray.m_to, distance);
+    btVector3 v0p = vert0 - point;
+    btVector3 v1p = vert1 - point;
+    if (!(v0p.cross(v1p).dot(triangleNormal) >= edgeTolerance)) return false;
+    btVector3 v2p = vert2 - point;
+    if (!(v1p.cross(v2p).dot(triangleNormal) >= edgeTolerance)) return false;
+    return v2p.cross(v0p).dot(triangleNormal) >= edgeTolerance;
+#endif
+}
+
+// The triangle test's answer ahead of it, the walk's ray and box test, then the triangle test.
+void MeshRayGrid::_Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& q) const {
+    if (!_WouldReport(leaf, callback)) return;
     btScalar param = 1.0f;
     if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
     btVector3 triangle[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
     callback.processTriangle(triangle, leaf.partId, leaf.triangleIndex);
 }
 
-bool MeshRayGrid::Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const {
+bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const {
     if (_leaves.empty()) return false;
     Query q;
     int range[4];

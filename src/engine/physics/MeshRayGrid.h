@@ -3,7 +3,8 @@
 // to the ray test when the leaf's box passes two box tests, leaves in the order of the tree's node
 // array; a leaf passes only if its ancestors do, since their boxes hold it. So the grid lists, per
 // cell, the leaves whose triangle comes near the cell, in node order, and applies the same two box
-// tests and the same triangle test to the few leaves near the ray: the same calls, in the same order.
+// tests and the same triangle test to the few leaves near the ray, in the same order. The triangle
+// test is called only for the triangles it takes (the same hits, in the same order).
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
 
@@ -21,10 +23,11 @@ public:
     bool Build(btBvhTriangleMeshShape& shape);
     bool built() const { return !_leaves.empty(); }
 
-    // A ray from `from` to `to` in the mesh's own space: each triangle the tree's walk would
-    // test goes to `callback.processTriangle`, in the walk's order. False, with nothing tested,
-    // when the ray crosses too many cells for the grid to be worth it (walk the tree instead).
-    bool Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const;
+    // A ray from `from` to `to` in the mesh's own space (the callback's own ray): each triangle
+    // the tree's walk would test and the triangle test would take goes to
+    // `callback.processTriangle`, in the walk's order. False, with nothing tested, when the ray
+    // crosses too many cells for the grid to be worth it (walk the tree instead).
+    bool Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const;
 
 private:
     // A leaf of the tree: its box as the walk tests it, its triangle, and the triangle's edges in
@@ -40,6 +43,10 @@ private:
         float upAbs;       // |upLo| + |upHi|
         btVector3 bounds[2];  // the unquantized box
         btVector3 corners[3];
+        // The triangle test's plane of the triangle, as that test works it out: the (unit-less)
+        // normal, its offset, and the tolerance of the edge tests.
+        btVector3 normal;
+        btScalar offset, edgeTolerance;
 
         // False when no point of the rectangle [lo, hi] (in the grid's plane) is within reach.
         bool Near(float loU, float loV, float hiU, float hiV) const;
@@ -71,7 +78,8 @@ private:
     void _AddToCells(uint32_t leaf, std::vector<std::vector<uint32_t>>& cells) const;
     bool _CellRange(const btVector3& from, const btVector3& to, int range[4]) const;
     bool _Candidate(const Leaf& leaf, const Query& query) const;
-    void _Process(btTriangleCallback& callback, const Leaf& leaf, const Query& query) const;
+    void _Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query) const;
+    static bool _WouldReport(const Leaf& leaf, const btTriangleRaycastCallback& ray);
 
     const btQuantizedBvh* _bvh = nullptr;
     std::vector<Leaf> _leaves;     // in the order of the tree's node array

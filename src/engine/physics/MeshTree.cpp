@@ -44,7 +44,7 @@ MeshTree::MeshTree(std::shared_ptr<const Mesh> mesh) : _mesh(std::move(mesh)) {
 
 MeshTree::~MeshTree() = default;
 
-void MeshTree::Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const {
+void MeshTree::Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const {
     if (!_grid.Raycast(callback, from, to)) _shape->performRaycast(&callback, from, to);
 }
 

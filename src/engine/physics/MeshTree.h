@@ -30,7 +30,7 @@ public:
 
     // A ray in the mesh's own space: every triangle the tree's ray walk would test goes to
     // `callback`, in the walk's order (through the grid when the ray is short enough for it).
-    void Raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const;
+    void Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const;
 
     // A hash of the triangles (positions and indices), to find a tree for equal triangles.
     static uint64_t Fingerprint(const Mesh& mesh);
