@@ -174,6 +174,9 @@ void Spinner::Update() {
 
 void Spinner::OnDestroy() {
     ZolvaBehaviour::OnDestroy();
+    for (const engine::Ref<engine::ParticleSystem>& e : _hitEffects)
+        if (e != nullptr) Destroy(e->gameObject());
+    _hitEffects.clear();
     onDestroy.Invoke(*this);
 }
 

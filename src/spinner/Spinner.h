@@ -28,7 +28,6 @@ class SlopeManager;
 class STop;
 class SBase;
 class SCore;
-class VFX;
 
 class Spinner : public ZolvaBehaviour {
 public:
@@ -169,13 +168,9 @@ private:
                                      const glm::vec3& position, engine::Transform* parent);
     void _PlayHitEffect(const glm::vec3& position);
 
-    // The sparks of this spinner's hits, played again once their burst has died out; each goes
-    // away VFX::kLifeTime after its last burst.
-    struct HitEffect {
-        engine::Ref<engine::ParticleSystem> particles;
-        engine::Ref<VFX> life;
-    };
-    std::vector<HitEffect> _hitEffects;
+    // The sparks of this spinner's hits, played again once their burst has died out, and
+    // destroyed with the spinner.
+    std::vector<engine::Ref<engine::ParticleSystem>> _hitEffects;
 
     float _driftTimer = 0.0f;       // scaled seconds since the last drift mark
     bool _loggedNoSurface = false;  // the missing arena is reported once

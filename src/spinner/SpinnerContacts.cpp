@@ -121,27 +121,25 @@ void Spinner::_ImpactFeedback() {
 }
 
 void Spinner::_PlayHitEffect(const glm::vec3& position) {
-    std::erase_if(_hitEffects, [](const HitEffect& e) { return e.particles == nullptr || e.life == nullptr; });
-    for (HitEffect& e : _hitEffects) {
+    std::erase_if(_hitEffects, [](const engine::Ref<engine::ParticleSystem>& e) { return e == nullptr; });
+    for (const engine::Ref<engine::ParticleSystem>& e : _hitEffects) {
         // Free once its burst is over: it plays no more, or its particles died and a cycle that
-        // neither loops nor emits over time has nothing left to show. Not when it is on its way out.
-        const engine::ParticleSystem& p = *e.particles;
-        bool spent = !p.looping && p.rateOverTime <= 0.0f && p.particleCount() == 0;
-        if ((p.isPlaying() && !spent) || e.life->lifeTime < 0.0f) continue;
-        e.particles->transform().SetPosition(position);
-        e.particles->Play();
-        e.life->lifeTime = VFX::kLifeTime;
+        // neither loops nor emits over time has nothing left to show.
+        bool spent = !e->looping && e->rateOverTime <= 0.0f && e->particleCount() == 0;
+        if (e->isPlaying() && !spent) continue;
+        e->transform().SetPosition(position);
+        e->Play();
         return;
     }
     engine::GameObject* fx = _SpawnEffect(_sparkExplosionTemplate, position, nullptr);
-    if (!fx) return;
-    auto* particles = fx->GetComponent<engine::ParticleSystem>();
-    auto* life = fx->GetComponent<VFX>();
-    if (!particles || !life) return;  // not a pooled kind of effect: it lives its own life
+    auto* particles = fx ? fx->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (!particles) return;  // not a pooled kind of effect: it lives its own life
+    // Kept for this spinner's later hits, and gone with it, instead of going away on its own.
+    if (auto* life = fx->GetComponent<VFX>()) Destroy(*life);
     // The burst of its creation came before it was put in place: burst again where the hit is.
     particles->Stop(true);
     particles->Play();
-    _hitEffects.push_back({particles, life});
+    _hitEffects.emplace_back(particles);
 }
 
 void Spinner::_OnDefeat() {

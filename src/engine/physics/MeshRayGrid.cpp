@@ -70,6 +70,8 @@ void MeshRayGrid::_SetEdges(Leaf& leaf) const {
     leaf.offset = c[0].dot(leaf.normal);
     leaf.edgeTolerance = leaf.normal.length2();
     leaf.edgeTolerance *= btScalar(-0.0001);
+    leaf.unitNormal = leaf.normal;
+    leaf.unitNormal.normalize();
     float u[3], v[3], longest = 0.0f, farthest = 0.0f;
     for (int k = 0; k < 3; ++k) {
         u[k] = c[k][_axisU];
@@ -290,50 +292,46 @@ bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
            _Reaches(leaf, q);
 }
 
-// Bullet's triangle test (btTriangleRaycastCallback::processTriangle) up to its report, step for
-// step: false when that test would turn the triangle down, so that only the triangles it takes
-// pay for the call. The same operations in the same order give the same bits. Where the compiler
-// may fuse a product and a sum (and Bullet's own build may fuse others), every triangle goes to
-// the test itself.
-bool MeshRayGrid::_WouldReport(const Leaf& leaf, const btTriangleRaycastCallback& ray) {
 #if defined(__FMA__) || defined(__FP_FAST_FMAF) || defined(__aarch64__) || defined(__arm__)
-    (void)leaf;
-    (void)ray;
-    return true;
-#else
-    const btVector3& vert0 = leaf.corners[0];
-    const btVector3& vert1 = leaf.corners[1];
-    const btVector3& vert2 = leaf.corners[2];
-    const btVector3& triangleNormal = leaf.normal;
-    const btScalar dist = leaf.offset;
-    btScalar distA = triangleNormal.dot(ray.m_from);
-    distA -= dist;
-    btScalar distB = triangleNormal.dot(ray.m_to);
-    distB -= dist;
-    if (distA * distB >= btScalar(0.0)) return false;
-    if ((ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return false;
-    const btScalar distance = distA / (distA - distB);
-    if (!(distance < ray.m_hitFraction)) return false;
-    const btScalar edgeTolerance = leaf.edgeTolerance;
-    btVector3 point;
-    point.setInterpolate3(ray.m_from, ray.m_to, distance);
-    btVector3 v0p = vert0 - point;
-    btVector3 v1p = vert1 - point;
-    if (!(v0p.cross(v1p).dot(triangleNormal) >= edgeTolerance)) return false;
-    btVector3 v2p = vert2 - point;
-    if (!(v1p.cross(v2p).dot(triangleNormal) >= edgeTolerance)) return false;
-    return v2p.cross(v0p).dot(triangleNormal) >= edgeTolerance;
-#endif
-}
-
-// The triangle test's answer ahead of it, the walk's ray and box test, then the triangle test.
+// The compiler may fuse a product and a sum here (and Bullet's own build may fuse others): every
+// triangle goes to Bullet's test itself.
 void MeshRayGrid::_Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& q) const {
-    if (!_WouldReport(leaf, callback)) return;
     btScalar param = 1.0f;
     if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
     btVector3 triangle[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
     callback.processTriangle(triangle, leaf.partId, leaf.triangleIndex);
 }
+#else
+// Bullet's triangle test (btTriangleRaycastCallback::processTriangle) step for step, on the
+// leaf's stored plane, and the walk's ray and box test: a triangle both take is reported as that
+// test reports it. The same operations in the same order give the same bits.
+void MeshRayGrid::_Process(btTriangleRaycastCallback& ray, const Leaf& leaf, const Query& q) const {
+    const btVector3& vert0 = leaf.corners[0];
+    const btVector3& vert1 = leaf.corners[1];
+    const btVector3& vert2 = leaf.corners[2];
+    const btVector3& triangleNormal = leaf.normal;
+    btScalar distA = triangleNormal.dot(ray.m_from);
+    distA -= leaf.offset;
+    btScalar distB = triangleNormal.dot(ray.m_to);
+    distB -= leaf.offset;
+    if (distA * distB >= btScalar(0.0)) return;
+    if ((ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return;
+    const btScalar distance = distA / (distA - distB);
+    if (!(distance < ray.m_hitFraction)) return;
+    btVector3 point;
+    point.setInterpolate3(ray.m_from, ray.m_to, distance);
+    btVector3 v0p = vert0 - point;
+    btVector3 v1p = vert1 - point;
+    if (!(v0p.cross(v1p).dot(triangleNormal) >= leaf.edgeTolerance)) return;
+    btVector3 v2p = vert2 - point;
+    if (!(v1p.cross(v2p).dot(triangleNormal) >= leaf.edgeTolerance)) return;
+    if (!(v2p.cross(v0p).dot(triangleNormal) >= leaf.edgeTolerance)) return;
+    btScalar param = 1.0f;
+    if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
+    bool flip = (ray.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0);
+    ray.m_hitFraction = ray.reportHit(flip ? -leaf.unitNormal : leaf.unitNormal, distance, leaf.partId, leaf.triangleIndex);
+}
+#endif
 
 bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const {
     if (_leaves.empty()) return false;

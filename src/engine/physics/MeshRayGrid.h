@@ -3,8 +3,8 @@
 // to the ray test when the leaf's box passes two box tests, leaves in the order of the tree's node
 // array; a leaf passes only if its ancestors do, since their boxes hold it. So the grid lists, per
 // cell, the leaves whose triangle comes near the cell, in node order, and applies the same two box
-// tests and the same triangle test to the few leaves near the ray, in the same order. The triangle
-// test is called only for the triangles it takes (the same hits, in the same order).
+// tests and the same triangle test (Bullet's, step for step) to the few leaves near the ray: the
+// same hits, in the same order.
 #pragma once
 
 #include <array>
@@ -43,10 +43,11 @@ private:
         float upAbs;       // |upLo| + |upHi|
         btVector3 bounds[2];  // the unquantized box
         btVector3 corners[3];
-        // The triangle test's plane of the triangle, as that test works it out: the (unit-less)
-        // normal, its offset, and the tolerance of the edge tests.
+        // The triangle's plane as Bullet's triangle test works it out: the normal (not unit
+        // length), its offset, the tolerance of the edge tests, and the normal it reports.
         btVector3 normal;
         btScalar offset, edgeTolerance;
+        btVector3 unitNormal;
 
         // False when no point of the rectangle [lo, hi] (in the grid's plane) is within reach.
         bool Near(float loU, float loV, float hiU, float hiV) const;
@@ -79,7 +80,6 @@ private:
     bool _CellRange(const btVector3& from, const btVector3& to, int range[4]) const;
     bool _Candidate(const Leaf& leaf, const Query& query) const;
     void _Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query) const;
-    static bool _WouldReport(const Leaf& leaf, const btTriangleRaycastCallback& ray);
 
     const btQuantizedBvh* _bvh = nullptr;
     std::vector<Leaf> _leaves;     // in the order of the tree's node array
