@@ -6,6 +6,14 @@
 
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 
+// Where the compiler may fuse a product and a sum (and Bullet's own build may fuse others), the
+// grid cannot work out Bullet's triangle test ahead of it: each triangle goes to the test itself.
+#if defined(__FMA__) || defined(__FP_FAST_FMAF) || defined(__aarch64__) || defined(__arm__)
+#define ENGINE_RAY_GRID_CALLS_BULLET 1
+#else
+#define ENGINE_RAY_GRID_CALLS_BULLET 0
+#endif
+
 namespace engine {
 
 namespace {
@@ -283,18 +291,18 @@ void MeshRayGrid::_RowSpan(const Query& q, float lo, float hi, int& u0, int& u1)
     u1 = std::min(u1, static_cast<int>(std::floor((high + margin - _originU) / _cellSize)));
 }
 
-// The tests a leaf must pass before the triangle test, cheapest first: the walk's quantized box
-// test, and nearness (the triangle test would turn down a leaf that is not near, whether or not
-// the walk gets to it).
+// The tests a leaf must pass before the triangle test: the walk's quantized box test, and, where
+// that test is Bullet's own call, nearness, which turns most leaves down for less than the call
+// (the triangle test would turn down a leaf that is not near, whether or not the walk gets to it).
+// Where the grid works the test out itself, that is cheaper than nearness.
 bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
-    return testQuantizedAabbAgainstQuantizedAabb(q.quantizedMin, q.quantizedMax, leaf.quantizedMin,
-                                                 leaf.quantizedMax) &&
-           _Reaches(leaf, q);
+    if (!testQuantizedAabbAgainstQuantizedAabb(q.quantizedMin, q.quantizedMax, leaf.quantizedMin,
+                                               leaf.quantizedMax))
+        return false;
+    return !ENGINE_RAY_GRID_CALLS_BULLET || _Reaches(leaf, q);
 }
 
-#if defined(__FMA__) || defined(__FP_FAST_FMAF) || defined(__aarch64__) || defined(__arm__)
-// The compiler may fuse a product and a sum here (and Bullet's own build may fuse others): every
-// triangle goes to Bullet's test itself.
+#if ENGINE_RAY_GRID_CALLS_BULLET
 void MeshRayGrid::_Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& q) const {
     btScalar param = 1.0f;
     if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
@@ -399,9 +407,10 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
             size_t c = cell(u, v);
             for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
                 uint32_t leaf = _cellLeaves[k];
-                if (_seen[leaf] == _query || !_Candidate(_leaves[leaf], q)) continue;
+                // A leaf listed in several cells is looked at once.
+                if (_seen[leaf] == _query) continue;
                 _seen[leaf] = _query;
-                _candidates.push_back(leaf);
+                if (_Candidate(_leaves[leaf], q)) _candidates.push_back(leaf);
             }
         }
     }
