@@ -102,7 +102,7 @@ struct PhysicsWorld::Impl {
     uint64_t nextSerial = 1;
     int count = 0;
     std::vector<int> fresh;  // slots enabled since the last sync
-    // Slots by the layer of their collider's object, for rays whose mask leaves one collider.
+    // Slots by the layer of their collider's object, for rays over the few colliders of a mask.
     std::array<std::vector<int>, 32> byLayer;
     bool layersChanged = false;  // an object's layer changed since byLayer was brought up to date
     uint64_t listVersion = 0;    // counts the changes of byLayer

@@ -24,8 +24,8 @@ public:
     bool built() const { return !_leaves.empty(); }
 
     // A ray from `from` to `to` in the mesh's own space (the callback's own ray): each triangle
-    // the tree's walk would test and the triangle test would take goes to
-    // `callback.processTriangle`, in the walk's order. False, with nothing tested, when the ray
+    // the tree's walk would test and Bullet's triangle test would take is reported to `callback`
+    // as that test reports it, in the walk's order. False, with nothing tested, when the ray
     // crosses too many cells for the grid to be worth it (walk the tree instead).
     bool Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const;
 
