@@ -49,6 +49,7 @@ std::string AnswerPage(engine::Engine& engine, const std::string& question) {
 // A window run; with --headless the window stays hidden (screenshots, benchmarks) and time is fixed.
 // The engine and the window live on the heap: in the browser the loop outlives this stack.
 int RunWindowed(engine::Engine& engine, const Options& options) {
+    engine.ui.PrefetchFonts();  // baked on other cores while the window and the scene load
     auto windowOwner = std::make_unique<engine::Window>(engine.log);
     engine::Window& window = *windowOwner;
     engine::WindowConfig windowConfig;

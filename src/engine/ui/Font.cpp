@@ -38,14 +38,21 @@ bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
 }  // namespace
 
 bool Font::Load(const std::filesystem::path& file, Log& log) {
+    std::string error;
+    if (Load(file, error)) return true;
+    log.Error(error);
+    return false;
+}
+
+bool Font::Load(const std::filesystem::path& file, std::string& error) {
     std::vector<uint8_t> ttf;
     if (!ReadFile(file, ttf)) {
-        log.Error("Font : cannot read " + file.string());
+        error = "Font : cannot read " + file.string();
         return false;
     }
     stbtt_fontinfo info;
     if (stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 || !stbtt_InitFont(&info, ttf.data(), 0)) {
-        log.Error("Font : " + file.string() + " is not a TrueType font");
+        error = "Font : " + file.string() + " is not a TrueType font";
         return false;
     }
     int ascent = 0, descent = 0, gap = 0;
@@ -56,7 +63,7 @@ bool Font::Load(const std::filesystem::path& file, Log& log) {
     _lineGap = static_cast<float>(gap) * scale;
     for (const auto& size : kAtlasSizes)
         if (_Bake(ttf, size[0], size[1])) return true;
-    log.Error("Font : the glyphs of " + file.string() + " do not fit in the atlas");
+    error = "Font : the glyphs of " + file.string() + " do not fit in the atlas";
     return false;
 }
 

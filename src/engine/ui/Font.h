@@ -32,6 +32,8 @@ public:
 
     // False after logging why (missing file, not a font, atlas too small).
     bool Load(const std::filesystem::path& file, Log& log);
+    // The same with the reason in `error`; touches nothing but this font (safe on another thread).
+    bool Load(const std::filesystem::path& file, std::string& error);
 
     // The glyph of `codepoint`, or that of '?' when the atlas lacks it; nullptr for an empty font.
     const Glyph* Find(uint32_t codepoint) const;

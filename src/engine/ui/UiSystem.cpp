@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app/Engine.h"
 #include "engine/ui/Button.h"
@@ -171,13 +173,42 @@ const Font* UiSystem::GetFont(const std::string& name) {
         _engine.log.Error("UiSystem : refused font name '" + name + "'");
         return nullptr;
     }
-    auto font = std::make_unique<Font>();
-    if (!font->Load(_engine.resources.contentRoot() / "fonts" / (name + ".ttf"), _engine.log)) {
-        _engine.log.Error("UiSystem : texts in font '" + name + "' are not drawn");
-        return nullptr;
+    bool loaded = false;
+    if (auto baking = _baking.find(name); baking != _baking.end()) {
+        FontBake bake = baking->second.get();
+        _baking.erase(baking);
+        loaded = bake.font != nullptr;
+        if (loaded)
+            slot = std::move(bake.font);
+        else
+            _engine.log.Error(bake.error);
+    } else {
+        auto font = std::make_unique<Font>();
+        loaded = font->Load(_engine.resources.contentRoot() / "fonts" / (name + ".ttf"), _engine.log);
+        if (loaded) slot = std::move(font);
     }
-    slot = std::move(font);
+    if (!loaded) _engine.log.Error("UiSystem : texts in font '" + name + "' are not drawn");
     return slot.get();
+}
+
+void UiSystem::PrefetchFonts() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)  // else each font bakes when first used
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(_engine.resources.contentRoot() / "fonts", ec)) {
+        const std::filesystem::path& file = entry.path();
+        std::string name = file.stem().string();
+        if (file.extension() != ".ttf" || _fonts.count(name) || _baking.count(name)) continue;
+        try {
+            _baking[name] = std::async(std::launch::async, [file] {
+                FontBake bake{std::make_unique<Font>(), ""};
+                if (!bake.font->Load(file, bake.error)) bake.font.reset();
+                return bake;
+            });
+        } catch (const std::system_error&) {
+            _baking.erase(name);  // no thread to spare: GetFont bakes it when it is first used
+        }
+    }
+#endif
 }
 
 // ---- pointer ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // layer's pan gesture; game code that must ignore touches over the UI asks Raycast itself.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,6 +77,9 @@ public:
     // A font of content/fonts by file name without ".ttf", loaded on first use; nullptr (logged
     // once) when it cannot be loaded.
     const Font* GetFont(const std::string& name);
+    // Starts baking every font of content/fonts on worker threads (where there are threads), so
+    // that the first frame with text does not wait for them; GetFont takes them when they are done.
+    void PrefetchFonts();
 
     // Called by canvases when they are enabled; dead or disabled ones drop out.
     void AddCanvas(Canvas& canvas);
@@ -94,7 +98,12 @@ private:
 
     Engine& _engine;
     std::vector<Ref<Canvas>> _canvases;                                // in drawing order after _SortCanvases
+    struct FontBake {
+        std::unique_ptr<Font> font;  // null: failed, for `error`
+        std::string error;
+    };
     std::map<std::string, std::unique_ptr<Font>, std::less<>> _fonts;  // null: failed to load
+    std::map<std::string, std::future<FontBake>, std::less<>> _baking;  // fonts of PrefetchFonts
     UiDrawList _drawList;
     std::vector<UiRaycastHit> _hits;  // scratch, keeps its capacity
 

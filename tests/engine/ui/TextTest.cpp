@@ -1,8 +1,12 @@
 // Texts: the shipped font bakes into an atlas, a label becomes one atlas quad per visible glyph,
-// placed by its alignment and wrapped at spaces, and a font that cannot load is reported once.
+// placed by its alignment and wrapped at spaces, fonts baked ahead on other threads are the fonts
+// baked on demand, and a font that cannot load is reported once.
 #include <gmock/gmock.h>
 
+#include <unistd.h>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/UiFixture.h"
@@ -140,6 +144,28 @@ TEST_F(TextTest, GlyphsScaleWithTheCanvas) {
     SetScreen(540, 1170);
     canvas.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.0f;
     EXPECT_NEAR(Bounds(Quads()).width(), reference * 540.0f / 1248.0f, 0.5f);
+}
+
+TEST_F(TextTest, FontsBakedAheadAreTheFontsBakedOnDemandAndTheirFaultsAreReported) {
+    namespace fs = std::filesystem;
+    fs::path shipped = engine.resources.contentRoot() / "fonts" / "DejaVuSans.ttf";
+    fs::path root = fs::temp_directory_path() / ("fonts_" + std::to_string(getpid()));
+    fs::create_directories(root / "fonts");
+    fs::copy_file(shipped, root / "fonts" / "DejaVuSans.ttf", fs::copy_options::overwrite_existing);
+    std::ofstream(root / "fonts" / "Broken.ttf") << "not a font";
+    engine.resources.SetContentRoot(root);
+    engine.ui.PrefetchFonts();
+    const engine::Font* ahead = engine.ui.GetFont("DejaVuSans");
+    engine::Font onDemand;
+    ASSERT_TRUE(onDemand.Load(shipped, engine.log));
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->glyphCount(), onDemand.glyphCount());
+    EXPECT_EQ(ahead->atlas().pixels(), onDemand.atlas().pixels());
+    EXPECT_EQ(engine.ui.GetFont("Broken"), nullptr);
+    EXPECT_EQ(engine.ui.GetFont("Broken"), nullptr);
+    EXPECT_EQ(engine.log.Count("Font : " + (root / "fonts" / "Broken.ttf").string() + " is not a TrueType font"), 1);
+    EXPECT_EQ(engine.log.Count("UiSystem : texts in font 'Broken' are not drawn"), 1);
+    fs::remove_all(root);
 }
 
 TEST_F(TextTest, AFontThatCannotLoadIsReportedOnceAndDrawsNothing) {
