@@ -57,6 +57,12 @@ public:
     Zolva::MergeDemoScript* merge = nullptr;
 };
 
+// The timed frame under a name of its own, so that a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*DragFrame*').
+[[gnu::noinline]] void DragFrame(engine::Engine& engine) {
+    engine.RunFrames(1);
+}
+
 void BM_GarageDragFrame(benchmark::State& state) {
     Garage g;
     if (!g.ok()) return state.SkipWithError("the garage could not be filled");
@@ -72,7 +78,7 @@ void BM_GarageDragFrame(benchmark::State& state) {
     g.engine.input.scripted.Move(screen(3, 3));
     g.engine.RunFrames(2);
     if (!cursor.isHoldingObject()) return state.SkipWithError("the drag did not start");
-    for (auto _ : state) g.engine.RunFrames(1);
+    for (auto _ : state) DragFrame(g.engine);
 }
 BENCHMARK(BM_GarageDragFrame)->Unit(benchmark::kMicrosecond);
 

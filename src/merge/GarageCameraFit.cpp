@@ -92,24 +92,50 @@ void GarageCameraFit::Start() {
     }
 }
 
+bool GarageCameraFit::Inputs::operator==(const Inputs& o) const {
+    auto same = [](const Region& a, const Region& b) { return a.min == b.min && a.max == b.max; };
+    return std::equal(obstacles.begin(), obstacles.end(), o.obstacles.begin(), o.obstacles.end(), same) &&
+           gridOrigin == o.gridOrigin && cellStep == o.cellStep && gridSize == o.gridSize && aspect == o.aspect && fieldOfView == o.fieldOfView && pitch == o.pitch &&
+           margin == o.margin && objectHeight == o.objectHeight;
+}
+
+GarageCameraFit::Framing GarageCameraFit::_Frame(const Inputs& in) const {
+    Framing best;
+    for (const Region& region : FreeRegions(in.obstacles, in.margin)) {
+        const Framing f = FrameIn(region, in.aspect, in.fieldOfView);
+        if (best.distance == 0.0f || f.distance < best.distance) best = f;
+    }
+    return best;
+}
+
 void GarageCameraFit::LateUpdate() {
     if (mergeGrid == nullptr || CAM == nullptr || CAM->virtualCam_Merge == nullptr || CAM->zolvaCamera == nullptr) return;
     engine::Camera& camera = *CAM->zolvaCamera;
+    engine::VirtualCamera& vcam = *CAM->virtualCam_Merge;
     const glm::vec2 screen = camera.ScreenSize();
-    std::vector<Region> obstacles;
+    Inputs& in = _inputs;
+    in.obstacles.clear();
     for (const auto& rect : _obstacles) {
         if (rect == nullptr || !rect->gameObject().activeInHierarchy()) continue;
         const engine::UiRect& r = rect->screenRect();
-        obstacles.push_back({r.min / screen * 2.0f - 1.0f, r.max / screen * 2.0f - 1.0f});
+        in.obstacles.push_back({r.min / screen * 2.0f - 1.0f, r.max / screen * 2.0f - 1.0f});
     }
-    engine::VirtualCamera& vcam = *CAM->virtualCam_Merge;
-    Framing best;
-    for (const Region& region : FreeRegions(obstacles, margin)) {
-        const Framing f = FrameIn(region, camera.aspect(), vcam.fieldOfView);
-        if (best.distance == 0.0f || f.distance < best.distance) best = f;
+    in.gridOrigin = mergeGrid->gridParent().position();
+    in.cellStep = mergeGrid->cellSize() * mergeGrid->cellScale();
+    in.gridSize = mergeGrid->gridSize();
+    in.aspect = camera.aspect();
+    in.fieldOfView = vcam.fieldOfView;
+    in.pitch = pitch;
+    in.margin = margin;
+    in.objectHeight = objectHeight;
+    // The search runs again only when the screen, the menu or the grid's place changed.
+    if (!_hasFraming || !(in == _framedInputs)) {
+        _framing = _Frame(in);
+        _framedInputs = in;
+        _hasFraming = true;
     }
-    if (best.distance == 0.0f) return;
-    vcam.transform().SetPosition(best.position);
+    if (_framing.distance == 0.0f) return;
+    vcam.transform().SetPosition(_framing.position);
     vcam.transform().SetEulerAngles({pitch, 0.0f, 0.0f});
 }
 

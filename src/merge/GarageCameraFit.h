@@ -55,7 +55,21 @@ protected:
     void LateUpdate() override;
 
 private:
+    // What a framing is worked out from; the same inputs give the same framing.
+    struct Inputs {
+        std::vector<Region> obstacles;
+        glm::vec3 gridOrigin{0.0f};
+        glm::vec2 cellStep{0.0f};
+        glm::ivec2 gridSize{0};
+        float aspect = 0.0f, fieldOfView = 0.0f, pitch = 0.0f, margin = 0.0f, objectHeight = 0.0f;
+        bool operator==(const Inputs& other) const;
+    };
+    Framing _Frame(const Inputs& inputs) const;
+
     std::vector<engine::Ref<engine::RectTransform>> _obstacles;
+    Inputs _inputs, _framedInputs;  // this frame's, and those of _framing
+    Framing _framing;
+    bool _hasFraming = false;
 };
 
 }  // namespace Zolva

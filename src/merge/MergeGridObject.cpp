@@ -70,7 +70,15 @@ engine::GameObject* MergeGridObject::CreateObjectVisual(MergeFamily family, int 
                        " of family " + ToString(family));
         return nullptr;
     }
-    return GetEngine().scene.Instantiate(*visual, &transform());
+    // Built straight under the visual holder when that is an active child of this object at rest
+    // (its world placement is this object's, to the bit), so the whole visual need not be moved
+    // there afterwards; its hooks see the same world either way.
+    engine::Transform& holder = visualTransform();
+    const bool inPlace = holder.parent() == &transform() && holder.gameObject().activeSelf() &&
+                         holder.localPosition() == glm::vec3(0.0f) &&
+                         holder.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                         holder.localScale() == glm::vec3(1.0f);
+    return GetEngine().scene.Instantiate(*visual, inPlace ? &holder : &transform());
 }
 
 void MergeGridObject::OnRelease() {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Object.h"
 
@@ -16,32 +17,34 @@ public:
     using Callback = std::function<void(Args...)>;
 
     // An owner-less listener lives as long as the event.
-    void AddListener(Callback callback) { _listeners.push_back({nullptr, false, std::move(callback)}); }
+    void AddListener(Callback callback) { _List().push_back({nullptr, false, std::move(callback)}); }
     void AddListener(const Object& owner, Callback callback) {
-        _listeners.push_back({owner.Life(), true, std::move(callback)});
+        _List().push_back({owner.Life(), true, std::move(callback)});
     }
     void RemoveAllListeners() {
         if (_depth > 0)
             _clearPending = true;
-        else
-            _listeners.clear();
+        else if (_listeners)
+            _listeners->clear();
     }
-    size_t ListenerCount() const { return _listeners.size(); }
+    size_t ListenerCount() const { return _listeners ? _listeners->size() : 0; }
 
     // Walks the listeners present when it starts; no allocation. A deque keeps the running
     // listener in place when a callback subscribes another one.
     void Invoke(Args... args) {
+        if (!_listeners) return;
         if (_depth == 0) Prune();
         ++_depth;
-        size_t n = _listeners.size();
+        std::deque<Listener>& listeners = *_listeners;
+        size_t n = listeners.size();
         for (size_t i = 0; i < n && !_clearPending; ++i) {
-            const Listener& l = _listeners[i];
+            const Listener& l = listeners[i];
             if (l.hasOwner && !(l.owner && l.owner->object)) continue;
             l.callback(args...);
         }
         if (--_depth == 0 && _clearPending) {
             _clearPending = false;
-            _listeners.clear();
+            listeners.clear();
         }
     }
 
@@ -54,10 +57,16 @@ private:
 
     // Listeners of dead owners are dropped so long-lived events do not grow.
     void Prune() {
-        std::erase_if(_listeners, [](const Listener& l) { return l.hasOwner && !(l.owner && l.owner->object); });
+        std::erase_if(*_listeners, [](const Listener& l) { return l.hasOwner && !(l.owner && l.owner->object); });
+    }
+    std::deque<Listener>& _List() {
+        if (!_listeners) _listeners.emplace();
+        return *_listeners;
     }
 
-    std::deque<Listener> _listeners;
+    // Made at the first listener: an empty deque already takes two allocations, and most
+    // events of most objects are never listened to.
+    std::optional<std::deque<Listener>> _listeners;
     int _depth = 0;
     bool _clearPending = false;
 };

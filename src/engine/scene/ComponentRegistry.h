@@ -24,6 +24,12 @@ public:
     // nullptr when the type is unknown.
     std::unique_ptr<Component> Create(std::string_view typeName) const;
     bool Has(std::string_view typeName) const { return _factories.find(typeName) != _factories.end(); }
+    // The factory of a type, or nullptr; it stays valid (and follows a new Register of the same
+    // name) as long as the registry lives.
+    const Factory* Find(std::string_view typeName) const {
+        auto it = _factories.find(typeName);
+        return it == _factories.end() ? nullptr : &it->second;
+    }
     std::vector<std::string> Names() const;
 
 private:

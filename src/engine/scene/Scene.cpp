@@ -33,14 +33,21 @@ Scene::~Scene() {
 // ---- creation -------------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    return _CreateObject(std::move(name), parent, true);
+}
+
+GameObject& Scene::_CreateObject(std::string name, Transform* parent, bool label, size_t children,
+                                 size_t components) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& o = *object;
+    o._transform._children.reserve(children);
+    o._components.reserve(components);
     o._slot = _objects.size();
     _objects.push_back(std::move(object));
     o._transform._parent = parent;
     (parent ? parent->_children : _roots).push_back(&o._transform);
     o._activeInHierarchy = parent ? parent->gameObject().activeInHierarchy() : true;
-    _LabelSubtree(o._transform);
+    if (label) _LabelSubtree(o._transform);
     return o;
 }
 

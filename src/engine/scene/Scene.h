@@ -69,12 +69,17 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
+    friend class TreeRecording;
 
     struct PendingDestroy {
         std::shared_ptr<Liveness> target;
         double due;
     };
 
+    // A new object with room for its children and components; `label` false leaves its hierarchy
+    // label for one _LabelSubtree over the whole tree being built (a recorded copy).
+    GameObject& _CreateObject(std::string name, Transform* parent, bool label, size_t children = 0,
+                              size_t components = 0);
     void _OnComponentAdded(Component& component);
     void _OnEnabledChanged(Component& component);
     void _RefreshActive(GameObject& object);

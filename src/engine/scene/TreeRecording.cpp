@@ -180,6 +180,7 @@ std::unique_ptr<TreeRecording> TreeRecording::Record(const GameObject& root, con
     std::unordered_map<const GameObject*, uint32_t> places;
     for (size_t i = 0; i < objects.size(); ++i) places[objects[i]] = static_cast<uint32_t>(i);
     auto recording = std::make_unique<TreeRecording>();
+    recording->_registry = &registry;
     Recorder recorder(recording->_values, places);
     for (const GameObject* o : objects) {
         const Transform& t = o->transform();
@@ -193,12 +194,14 @@ std::unique_ptr<TreeRecording> TreeRecording::Record(const GameObject& root, con
         r.scale = t.localScale();
         r.firstComponent = static_cast<uint32_t>(recording->_components.size());
         r.componentCount = static_cast<uint32_t>(o->components().size());
+        r.childCount = static_cast<uint32_t>(t.children().size());
         for (const auto& c : o->components()) {
             ComponentRecord cr;
             cr.type = c->TypeName();
+            cr.factory = registry.Find(cr.type);
             cr.enabled = c->enabled();
             cr.firstValue = static_cast<uint32_t>(recording->_values.size());
-            if (!registry.Has(cr.type)) return nullptr;
+            if (!cr.factory) return nullptr;
             c->Reflect(recorder);
             if (recorder.failed) return nullptr;
             recording->_components.push_back(cr);
@@ -215,14 +218,18 @@ GameObject* TreeRecording::Build(Scene& scene, Transform* parent, const Componen
     std::vector<GameObject*> made(_objects.size(), nullptr);
     std::vector<PendingRef> refs;
     Player player(_values, resources, refs);
+    const bool sameRegistry = &registry == _registry;
     for (size_t i = 0; i < _objects.size(); ++i) {
         const ObjectRecord& r = _objects[i];
-        GameObject& o = scene.CreateObject(r.name, r.parent < 0 ? parent : &made[static_cast<size_t>(r.parent)]->transform());
+        // Hierarchy labels are given once to the whole copy, below.
+        GameObject& o = scene._CreateObject(
+            r.name, r.parent < 0 ? parent : &made[static_cast<size_t>(r.parent)]->transform(), false, r.childCount,
+            r.componentCount);
         o.transform().CopyLocalPlacement(r.position, r.rotation, r.scale);
         o.SetActive(r.active);
         for (uint32_t k = 0; k < r.componentCount; ++k) {
             const ComponentRecord& cr = _components[r.firstComponent + k];
-            std::unique_ptr<Component> c = registry.Create(cr.type);
+            std::unique_ptr<Component> c = sameRegistry ? (*cr.factory)() : registry.Create(cr.type);
             if (!c) {
                 exact = false;
                 continue;
@@ -235,6 +242,7 @@ GameObject* TreeRecording::Build(Scene& scene, Transform* parent, const Componen
         o.SetLayer(r.layer);
         made[i] = &o;
     }
+    scene._LabelSubtree(made.front()->transform());
     for (const PendingRef& ref : refs)
         if (!Resolve(ref, made)) exact = false;
     if (player.failed) exact = false;

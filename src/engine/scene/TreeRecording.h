@@ -13,9 +13,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/scene/ComponentRegistry.h"
+
 namespace engine {
 
-class ComponentRegistry;
 class GameObject;
 class Resources;
 class Scene;
@@ -50,6 +51,7 @@ public:
 private:
     struct ComponentRecord {
         std::string type;
+        const ComponentRegistry::Factory* factory = nullptr;  // found once, in _registry
         bool enabled = true;
         uint32_t firstValue = 0;  // its fields' values: _values[firstValue ..] in Reflect order
     };
@@ -62,11 +64,13 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         uint32_t firstComponent = 0, componentCount = 0;
+        uint32_t childCount = 0;
     };
 
     std::vector<ObjectRecord> _objects;  // depth-first, parents before children
     std::vector<ComponentRecord> _components;
     std::vector<Value> _values;
+    const ComponentRegistry* _registry = nullptr;  // the one the factories were found in
 };
 
 }  // namespace engine
