@@ -128,6 +128,7 @@ void Scene::_CollectHierarchy(Transform& t, std::vector<Component*>& out) const 
 
 void Scene::_AwakenTree(GameObject& root, bool sortByExecutionOrder) {
     std::vector<Component*> list;
+    list.reserve(64);  // most trees hold fewer: one allocation instead of a growth per doubling
     _CollectHierarchy(root.transform(), list);
     if (sortByExecutionOrder) {
         std::stable_sort(list.begin(), list.end(),

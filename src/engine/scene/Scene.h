@@ -2,10 +2,12 @@
 // hierarchy order, and performs creation, activation and deferred destruction.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -114,7 +116,12 @@ private:
     std::vector<PendingDestroy> _destroyNow;  // scratch, keeps its capacity across frames
     std::vector<GameObject*> _scratchObjects;
     std::vector<GameObject*> _labelScratch;
-    std::map<std::string, int, std::less<>> _executionOrder;
+    // Looked up by every added component: hashed, and by string_view without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> _executionOrder;
     int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
     bool _walking = false;    // hooks are being walked
 };

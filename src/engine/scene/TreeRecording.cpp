@@ -208,6 +208,8 @@ std::unique_ptr<TreeRecording> TreeRecording::Record(const GameObject& root, con
         }
         recording->_objects.push_back(std::move(r));
     }
+    for (const Value& v : recording->_values)
+        if (std::holds_alternative<Target>(v)) ++recording->_referenceCount;
     return recording;
 }
 
@@ -217,6 +219,7 @@ GameObject* TreeRecording::Build(Scene& scene, Transform* parent, const Componen
     if (_objects.empty()) return nullptr;
     std::vector<GameObject*> made(_objects.size(), nullptr);
     std::vector<PendingRef> refs;
+    refs.reserve(_referenceCount);
     Player player(_values, resources, refs);
     const bool sameRegistry = &registry == _registry;
     for (size_t i = 0; i < _objects.size(); ++i) {

@@ -71,6 +71,7 @@ private:
     std::vector<ComponentRecord> _components;
     std::vector<Value> _values;
     const ComponentRegistry* _registry = nullptr;  // the one the factories were found in
+    size_t _referenceCount = 0;                    // references into the tree, resolved after building
 };
 
 }  // namespace engine
