@@ -95,8 +95,9 @@ void GarageCameraFit::Start() {
 bool GarageCameraFit::Inputs::operator==(const Inputs& o) const {
     auto same = [](const Region& a, const Region& b) { return a.min == b.min && a.max == b.max; };
     return std::equal(obstacles.begin(), obstacles.end(), o.obstacles.begin(), o.obstacles.end(), same) &&
-           gridOrigin == o.gridOrigin && cellStep == o.cellStep && gridSize == o.gridSize && aspect == o.aspect && fieldOfView == o.fieldOfView && pitch == o.pitch &&
-           margin == o.margin && objectHeight == o.objectHeight;
+           gridOrigin == o.gridOrigin && cellStep == o.cellStep && gridSize == o.gridSize &&
+           aspect == o.aspect && fieldOfView == o.fieldOfView && pitch == o.pitch && margin == o.margin &&
+           objectHeight == o.objectHeight;
 }
 
 GarageCameraFit::Framing GarageCameraFit::_Frame(const Inputs& in) const {
