@@ -1,6 +1,7 @@
 // The garage framed for any window shape in the real scene: on a portrait phone, a landscape
-// desktop window and a square one, every cell of the grid with what stands on it shows on screen
-// and clear of the home menu's title and buttons, and the grid is not shrunk to nothing.
+// desktop window and a square one, and in a window turned from one shape to another while the
+// garage shows, every cell of the grid with what stands on it shows on screen and clear of the
+// home menu's title and buttons, and the grid is not shrunk to nothing.
 #include <gmock/gmock.h>
 
 #include "combat/Cam.h"
@@ -16,14 +17,23 @@ namespace {
 struct WindowCase {
     const char* name;
     int width, height;
+    int firstWidth = 0, firstHeight = 0;  // the window's shape before it was turned, if it was
 };
 
 class GarageCameraFitTest : public testing_support::MainSceneFixture,
                             public testing::WithParamInterface<WindowCase> {};
 
 TEST_P(GarageCameraFitTest, EveryCellShowsClearOfTheMenu) {
-    engine.platform.SetScreenSize(GetParam().width, GetParam().height);
-    Load();
+    const WindowCase& window = GetParam();
+    if (window.firstWidth > 0) {
+        engine.platform.SetScreenSize(window.firstWidth, window.firstHeight);
+        Load();
+        Frames(90);
+        engine.platform.SetScreenSize(window.width, window.height);
+    } else {
+        engine.platform.SetScreenSize(window.width, window.height);
+        Load();
+    }
     Frames(90);  // the camera rig settles on the merge camera
     Zolva::MergeGrid& grid = *Zolva::MergeDemoScript::Of(Zolva::ZolvaBehaviour::GAME)->mergeGrid();
     engine::Camera& camera = *Zolva::ZolvaBehaviour::CAM->zolvaCamera;
@@ -62,7 +72,8 @@ TEST_P(GarageCameraFitTest, EveryCellShowsClearOfTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, GarageCameraFitTest,
                          testing::Values(WindowCase{"PortraitPhone", 540, 1170}, WindowCase{"Landscape", 1200, 700},
-                                         WindowCase{"Square", 900, 900}),
+                                         WindowCase{"Square", 900, 900},
+                                         WindowCase{"TurnedToLandscape", 1200, 700, 540, 1170}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
