@@ -43,6 +43,7 @@ struct AudioVoice {
     // What the device was last told, so unchanged values are not sent again.
     float gain = -1.0f, pitch = -1.0f;
     int looping = -1, spatial = -1;
+    double endsAt = 0.0;  // the silent device: when an unlooped clip ends, in unscaled game time
 };
 
 struct AudioBuffer {
@@ -108,9 +109,14 @@ std::string AudioSystem::deviceName() const {
 
 bool AudioSystem::Open() {
     if (_triedOpen) return isOpen();
+    // Headless runs stay silent and cheap unless the environment asks for a backend: a loopback
+    // device that nothing renders plays every voice but mixes nothing, on no thread of its own
+    // (the null backend mixes in real time beside the game, on the same cores).
+    if (_headless && !std::getenv("ALSOFT_DRIVERS") && !std::getenv("ALSOFT_CONF")) {
+        _silent = OpenLoopback(kSilentFrequency);
+        return _silent;
+    }
     _triedOpen = true;
-    // Headless runs stay silent and cheap unless the environment asks for a backend.
-    if (_headless && !std::getenv("ALSOFT_DRIVERS") && !std::getenv("ALSOFT_CONF")) setenv("ALSOFT_DRIVERS", "null", 1);
     _impl->device = alcOpenDevice(nullptr);
     if (!_impl->device) {
         _log.Warning("AudioSystem : no audio device could be opened; the game runs without sound");
@@ -189,6 +195,7 @@ void AudioSystem::Close() {
     _impl->context = nullptr;
     _impl->device = nullptr;
     _impl->clock = nullptr;
+    _silent = false;
 }
 
 // ---- voices --------------------------------------------------------------------------------
@@ -219,6 +226,7 @@ void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, 
     v.serial = ++_impl->serial;
     v.volumeScale = volumeScale;
     _ApplySource(voice, true);
+    v.endsAt = _time.unscaledTime + clip.length() / v.pitch;
     alSourcePlay(v.id);
 }
 
@@ -271,6 +279,12 @@ ALint StateOf(ALuint id) {
 }
 
 }  // namespace
+
+bool AudioSystem::_Ended(const AudioVoice& v) const {
+    if (!_silent) return StateOf(v.id) == AL_STOPPED;
+    // Nothing renders the silent device: a clip ends once its length has passed in game time.
+    return v.looping == 0 && _time.unscaledTime >= v.endsAt && StateOf(v.id) != AL_PAUSED;
+}
 
 bool AudioSystem::IsVoicePlaying(int voice) const {
     if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return false;
@@ -343,7 +357,7 @@ void AudioSystem::Update() {
         AudioVoice& v = _impl->voices[i];
         if (!v.busy) continue;
         // A voice ends with its clip, its source, or when it stopped by itself.
-        if (!v.owner || !v.clip || StateOf(v.id) == AL_STOPPED) {
+        if (!v.owner || !v.clip || _Ended(v)) {
             _Release(i);
             continue;
         }

@@ -18,6 +18,7 @@ class AudioClip;
 class AudioListener;
 class AudioSource;
 class ComponentRegistry;
+struct AudioVoice;
 class Log;
 struct Time;
 
@@ -25,6 +26,8 @@ class AudioSystem {
 public:
     // Voices mixed at once; one-shots beyond this take the oldest one-shot's voice.
     static constexpr int kVoiceCount = 32;
+    // Sample rate of the silent headless device.
+    static constexpr int kSilentFrequency = 44100;
 
     AudioSystem(Log& log, const Time& time, bool headless);
     ~AudioSystem();
@@ -33,8 +36,9 @@ public:
 
     static void RegisterTypes(ComponentRegistry& registry);
 
-    // Opens the default device (done on the first play). Headless runs use OpenAL Soft's null
-    // backend unless ALSOFT_DRIVERS or ALSOFT_CONF choose one. False when the game runs silent.
+    // Opens the default device (done on the first play). Headless runs use a loopback device
+    // that is never rendered (voices play, nothing is mixed, the device clock stays at 0) unless
+    // ALSOFT_DRIVERS or ALSOFT_CONF choose a backend. False when the game runs silent.
     bool Open();
     // A device whose output is rendered by hand with Render (tests): stereo float samples.
     bool OpenLoopback(int frequency);
@@ -84,12 +88,14 @@ private:
     void _ApplySource(int voice, bool force);
     void _ApplyListener();
     void _Release(int voice);
+    bool _Ended(const AudioVoice& v) const;
     void _DropDeadBuffers();
 
     Log& _log;
     const Time& _time;
     bool _headless;
     bool _triedOpen = false;
+    bool _silent = false;  // the headless loopback device that nothing renders
     long _openedAtFrame = -1;
     std::chrono::steady_clock::time_point _openedAt{};
     std::unique_ptr<Impl> _impl;
