@@ -70,6 +70,18 @@ float ArenaView::KillZoneDistance(const glm::vec3& p) const {
     return nearest;
 }
 
+// KillZoneDistance(p) < margin, stopping at the first zone that close (none is closer than 0).
+bool ArenaView::_NearKillZone(const glm::vec3& p, float margin) const {
+    if (!(margin > 0.0f)) return false;
+    for (const KillBox& k : _killBoxes) {
+        glm::vec3 d = Flat(p - k.center);
+        float ex = std::max(std::abs(glm::dot(d, k.axisX)) - k.halfX, 0.0f);
+        float ez = std::max(std::abs(glm::dot(d, k.axisZ)) - k.halfZ, 0.0f);
+        if (std::sqrt(ex * ex + ez * ez) < margin) return true;
+    }
+    return false;
+}
+
 bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& from,
                            const glm::vec3& velocity, float seconds, float margin) const {
     Zolva::SpinnerPhysic slide = physic;
@@ -81,7 +93,7 @@ bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& 
         slide.ApplyForces(up, slide.slopeEffectMultiplier, kStep, kStep);
         p = slide.MoveAlongSurface(p, up, kStep);
         p.y = _SurfaceHeight(p.x, p.z);
-        if (glm::length(Flat(p - _center)) > _radius - margin || KillZoneDistance(p) < margin) return false;
+        if (glm::length(Flat(p - _center)) > _radius - margin || _NearKillZone(p, margin)) return false;
     }
     return true;
 }

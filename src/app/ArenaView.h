@@ -47,6 +47,7 @@ private:
     };
 
     void _CollectKillZones(engine::Transform& t);
+    bool _NearKillZone(const glm::vec3& p, float margin) const;
     glm::vec3 _SurfaceUp(const glm::vec3& p) const;
     float _SurfaceHeight(float x, float z) const;
 

@@ -71,6 +71,29 @@ void RecordPlayer(LevelResult& result) {
     result.defense = spinner->sStats->defense;
 }
 
+// Whether a spinner has been hit: the fight's (the player's and those in the combat folder), or,
+// in a scene without a fight controller, any spinner at all.
+bool AnyImpact(engine::Engine& engine) {
+    Game* game = ZolvaBehaviour::GAME.Get();
+    Zolva::Combat* combat = game ? CombatOf(*game) : nullptr;
+    if (!combat) {
+        for (engine::Component* c : engine.scene.OrderedComponents()) {
+            auto* spinner = dynamic_cast<Zolva::Spinner*>(c);
+            if (spinner && spinner->impactCount > 0) return true;
+        }
+        return false;
+    }
+    Zolva::Player* player = ZolvaBehaviour::PLAYER.Get();
+    Zolva::Spinner* own = player ? player->spinner.Get() : nullptr;
+    if (own && own->impactCount > 0) return true;
+    if (combat->_SpinnerFolder == nullptr) return false;
+    for (engine::Transform* child : combat->_SpinnerFolder->children()) {
+        auto* spinner = child->gameObject().GetComponent<Zolva::Spinner>();
+        if (spinner && spinner->impactCount > 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool QueueScriptFile(engine::Engine& engine, const std::string& path) {
@@ -168,15 +191,9 @@ bool LevelRunner::_Watch(const RunLimits& limits) {
 }
 
 void LevelRunner::_WatchImpacts(long frame) {
-    if (_firstImpactFrame >= 0) return;
-    for (engine::Component* c : _engine.scene.OrderedComponents()) {
-        auto* spinner = dynamic_cast<Zolva::Spinner*>(c);
-        if (spinner && spinner->impactCount > 0) {
-            _firstImpactFrame = frame;
-            _firstImpactAudioSeconds = _engine.audio.deviceSeconds();
-            return;
-        }
-    }
+    if (_firstImpactFrame >= 0 || !AnyImpact(_engine)) return;
+    _firstImpactFrame = frame;
+    _firstImpactAudioSeconds = _engine.audio.deviceSeconds();
 }
 
 std::optional<LevelResult> LevelRunner::Ongoing() const {

@@ -58,7 +58,22 @@ struct AudioSystem::Impl {
     LPALCGETINTEGER64VSOFT clock = nullptr;   // devices with their own sample clock
     AudioVoice voices[kVoiceCount];
     std::unordered_map<const AudioClip*, AudioBuffer> buffers;
+    ALuint silence = 0;  // the silent device's one buffer: its voices are never heard
     uint64_t serial = 0;
+
+    // What the silent device plays for `clip`: no clip is decoded for it, only checked.
+    ALuint SilenceFor(const AudioClip& clip, Log& log) {
+        if ((clip.channels != 1 && clip.channels != 2) || clip.frequency <= 0 || clip.length() <= 0.0f) {
+            log.Warning("AudioSystem : clip " + clip.path() + " has no playable samples");
+            return 0;
+        }
+        if (!silence) {
+            const int16_t zero = 0;
+            alGenBuffers(1, &silence);
+            alBufferData(silence, AL_FORMAT_MONO16, &zero, sizeof zero, kSilentFrequency);
+        }
+        return silence;
+    }
 
     ALuint BufferOf(const AudioClip& clip, Log& log) {
         auto it = buffers.find(&clip);
@@ -189,6 +204,8 @@ void AudioSystem::Close() {
     }
     for (auto& [clip, buffer] : _impl->buffers) alDeleteBuffers(1, &buffer.id);
     _impl->buffers.clear();
+    if (_impl->silence) alDeleteBuffers(1, &_impl->silence);
+    _impl->silence = 0;
     alcMakeContextCurrent(nullptr);
     if (_impl->context) alcDestroyContext(_impl->context);
     alcCloseDevice(_impl->device);
@@ -215,7 +232,7 @@ int AudioSystem::_TakeVoice(bool forOneShot) {
 
 void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, bool oneShot, float volumeScale) {
     AudioVoice& v = _impl->voices[voice];
-    ALuint buffer = _impl->BufferOf(clip, _log);
+    ALuint buffer = _silent ? _impl->SilenceFor(clip, _log) : _impl->BufferOf(clip, _log);
     if (!buffer) return;
     alSourceStop(v.id);
     alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));

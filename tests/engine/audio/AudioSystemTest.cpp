@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,41 @@ TEST_F(AudioSystemTest, VoicesEndWithTheirClipOrTheirSourceAndTheOldestOneShotGi
     Frames(1);
     EXPECT_EQ(engine.audio.busyVoiceCount(), 0) << "a destroyed source is silent at once";
     EXPECT_LT(Render(0.05f).total(), 1e-4);
+}
+
+// A headless run with no backend asked for plays on a device that nothing renders: its voices
+// end when their clip's length has passed in game time, however fast the frames run.
+class SilentAudioTest : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        unsetenv("ALSOFT_DRIVERS");
+        unsetenv("ALSOFT_CONF");
+    }
+};
+
+TEST_F(SilentAudioTest, HeadlessVoicesEndInGameTime) {
+    engine::AudioClip clip;
+    clip.channels = 1;
+    clip.frequency = kRate;
+    clip.SetSamples(std::vector<int16_t>(kRate / 2));  // 0.5 s
+    auto& source = Make("Source").AddComponent<engine::AudioSource>();
+    source.PlayOneShot(clip);
+    source.pitch = 2.0f;
+    source.PlayOneShot(clip);  // twice as fast: 0.25 s
+    source.clip = engine::AssetRef<engine::AudioClip>(&clip);
+    source.loop = true;
+    source.Play();
+    ASSERT_TRUE(engine.audio.isOpen());
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 3);
+    Frames(14);  // 0.233 s
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 3);
+    Frames(2);  // 0.267 s
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 2) << "the faster one-shot ended";
+    Frames(16);  // 0.533 s
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 1) << "both one-shots ended";
+    Frames(120);
+    EXPECT_TRUE(source.isPlaying()) << "a looped clip plays on";
+    EXPECT_EQ(engine.audio.deviceSeconds(), 0.0) << "nothing is mixed";
 }
 
 }  // namespace
