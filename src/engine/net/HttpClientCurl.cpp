@@ -1,15 +1,81 @@
-// The desktop's side of HttpClient: libcurl's multi interface, moved on by each Poll.
+// The desktop's side of HttpClient: libcurl's multi interface, moved on by each Poll. libcurl is
+// opened on the first request rather than at start: it and the libraries it pulls in take about
+// 9 ms to load, and most runs (headless, offline) never send a request.
 #ifndef __EMSCRIPTEN__
 
 #include "engine/net/HttpClient.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// The libcurl functions the client uses, looked up once in the library opened at first use.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
+};
+
+template <class F>
+bool Find(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+// libcurl, opened and initialised once per process; nullptr when it cannot be loaded.
+const Curl* CurlApi() {
+    static const Curl* api = []() -> const Curl* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::fprintf(stderr, "[error] HttpClient : libcurl cannot be loaded (%s); every request fails\n", dlerror());
+            return nullptr;
+        }
+        static Curl c;
+        bool ok = Find(lib, "curl_global_init", c.global_init) && Find(lib, "curl_easy_init", c.easy_init) &&
+                  Find(lib, "curl_easy_setopt", c.easy_setopt) && Find(lib, "curl_easy_getinfo", c.easy_getinfo) &&
+                  Find(lib, "curl_easy_strerror", c.easy_strerror) &&
+                  Find(lib, "curl_easy_cleanup", c.easy_cleanup) && Find(lib, "curl_slist_append", c.slist_append) &&
+                  Find(lib, "curl_slist_free_all", c.slist_free_all) && Find(lib, "curl_multi_init", c.multi_init) &&
+                  Find(lib, "curl_multi_add_handle", c.multi_add_handle) &&
+                  Find(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                  Find(lib, "curl_multi_perform", c.multi_perform) &&
+                  Find(lib, "curl_multi_info_read", c.multi_info_read) && Find(lib, "curl_multi_poll", c.multi_poll) &&
+                  Find(lib, "curl_multi_cleanup", c.multi_cleanup) && Find(lib, "curl_url", c.url) &&
+                  Find(lib, "curl_url_set", c.url_set) && Find(lib, "curl_url_get", c.url_get) &&
+                  Find(lib, "curl_url_cleanup", c.url_cleanup) && Find(lib, "curl_free", c.free);
+        if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &c;
+    }();
+    return api;
+}
+
+}  // namespace
 
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
@@ -18,8 +84,8 @@ struct HttpClient::Transfer {
     std::string received;
     Callback done;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) CurlApi()->easy_cleanup(easy);
+        if (headers) CurlApi()->slist_free_all(headers);
     }
 };
 
@@ -30,87 +96,87 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
 }  // namespace
 
-HttpClient::HttpClient(Log& log) : _log(&log) {
-    static CurlGlobal global;  // once per process, before the first handle
-    _multi = curl_multi_init();
-}
+HttpClient::HttpClient(Log& log) : _log(&log) {}
 
 HttpClient::~HttpClient() {
-    for (auto& [easy, transfer] : _transfers) curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
+    for (auto& [easy, transfer] : _transfers) CurlApi()->multi_remove_handle(static_cast<CURLM*>(_multi), easy);
     _transfers.clear();
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) CurlApi()->multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
+// Empty as well when libcurl cannot be loaded: the request then fails as one to no host.
 std::string HttpClient::HostOf(const std::string& url) {
+    const Curl* curl = CurlApi();
+    if (!curl) return "";
     std::string host;
-    CURLU* parsed = curl_url();
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    CURLU* parsed = curl->url();
+    if (curl->url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* name = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &name, 0) == CURLUE_OK) {
+        if (curl->url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl->url_get(parsed, CURLUPART_HOST, &name, 0) == CURLUE_OK) {
             std::string s = scheme;
             if (s == "http" || s == "https") host = name;
         }
-        curl_free(scheme);
-        curl_free(name);
+        curl->free(scheme);
+        curl->free(name);
     }
-    curl_url_cleanup(parsed);
+    curl->url_cleanup(parsed);
     return host;
 }
 
 void HttpClient::_Start(HttpRequest request, Callback done) {
+    // Only an address HostOf accepted gets here, so libcurl is loaded.
+    const Curl& curl = *CurlApi();
+    if (!_multi) _multi = curl.multi_init();
     auto transfer = std::make_unique<Transfer>();
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl.easy_init();
     transfer->body = std::move(request.body);
     transfer->done = std::move(done);
     CURL* easy = transfer->easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
+    curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f));
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0f));
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, Collect);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->received);
     if (request.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->body.size()));
+        curl.easy_setopt(easy, CURLOPT_POST, 1L);
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->body.size()));
     }
     for (const auto& [name, value] : request.headers)
-        transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
-    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
+        transfer->headers = curl.slist_append(transfer->headers, (name + ": " + value).c_str());
+    if (transfer->headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl.multi_add_handle(static_cast<CURLM*>(_multi), easy);
     _transfers.emplace(easy, std::move(transfer));
 }
 
 void HttpClient::Poll() {
     if (!_transfers.empty()) {
+        const Curl& curl = *CurlApi();
         CURLM* multi = static_cast<CURLM*>(_multi);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
-            curl_multi_remove_handle(multi, easy);
+            curl.multi_remove_handle(multi, easy);
             auto it = _transfers.find(easy);
             if (it == _transfers.end()) continue;
             std::unique_ptr<Transfer> transfer = std::move(it->second);
             _transfers.erase(it);
             HttpResponse response;
             if (result == CURLE_OK) {
-                curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+                curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
                 response.body = std::move(transfer->received);
             } else {
-                response.error = curl_easy_strerror(result);
+                response.error = curl.easy_strerror(result);
             }
             _Finish(std::move(transfer), std::move(response));
         }
@@ -126,7 +192,7 @@ void HttpClient::Drain(double maxSeconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
     while (!_transfers.empty() && std::chrono::steady_clock::now() < until) {
         int numfds = 0;
-        curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, 20, &numfds);
+        CurlApi()->multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, 20, &numfds);
         Poll();
     }
     _RunFinished();
@@ -136,7 +202,7 @@ void HttpClient::Drain(double maxSeconds) {
     std::map<void*, std::unique_ptr<Transfer>> left;
     left.swap(_transfers);
     for (auto& [easy, transfer] : left) {
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
+        CurlApi()->multi_remove_handle(static_cast<CURLM*>(_multi), easy);
         HttpResponse cancelled;
         cancelled.error = "cancelled";
         _Finish(std::move(transfer), std::move(cancelled));
