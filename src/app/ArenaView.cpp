@@ -77,6 +77,8 @@ bool ArenaView::_NearKillZone(const glm::vec3& p, float margin) const {
         glm::vec3 d = Flat(p - k.center);
         float ex = std::max(std::abs(glm::dot(d, k.axisX)) - k.halfX, 0.0f);
         float ez = std::max(std::abs(glm::dot(d, k.axisZ)) - k.halfZ, 0.0f);
+        // The distance is at least each of ex and ez (also as rounded): most zones stop here.
+        if (ex >= margin || ez >= margin) continue;
         if (std::sqrt(ex * ex + ez * ez) < margin) return true;
     }
     return false;

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Canvas;
 class Engine;
 class GameObject;
 class Transform;
@@ -62,6 +63,7 @@ public:
     virtual FrameHooks Hooks() const { return {}; }
     // For the UI layout, which looks at every component under a canvas each pass: no cast.
     virtual UiBehaviour* AsUiBehaviour() { return nullptr; }
+    virtual Canvas* AsCanvas() { return nullptr; }
     // Lists the fields that content sets, in declaration order.
     virtual void Reflect(Reflector&) {}
     // Reports content rules beyond the fields' types; the content check calls it on every

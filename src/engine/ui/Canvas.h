@@ -25,6 +25,7 @@ public:
     int sortingOrder = 0;
     Ref<Camera> worldCamera;  // world canvases only
 
+    Canvas* AsCanvas() override { return this; }
     void Reflect(Reflector& r) override;
     void Awake() override;
     void OnEnable() override;

@@ -6,7 +6,10 @@
 namespace engine {
 
 RectTransform& EnsureRectTransform(GameObject& object) {
-    if (RectTransform* r = object.GetComponent<RectTransform>()) return *r;
+    // Each layout pass asks this of every canvas: the first rect transform, found without a cast.
+    for (const auto& c : object.components())
+        if (UiBehaviour* ui = c->AsUiBehaviour())
+            if (RectTransform* r = ui->AsRect()) return *r;
     return object.AddComponent<RectTransform>();
 }
 

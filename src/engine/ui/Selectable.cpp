@@ -27,7 +27,9 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::ApplyState(State state) {
     Graphic* target = targetGraphic.Get();
-    if (!target) target = GetComponent<Graphic>();
+    // Without a target, its own first graphic (found without a cast: this runs at every layout).
+    for (auto it = gameObject().components().begin(); !target && it != gameObject().components().end(); ++it)
+        if (UiBehaviour* ui = (*it)->AsUiBehaviour()) target = ui->AsGraphic();
     if (!target) return;
     switch (state) {
         case State::Normal:

@@ -44,6 +44,14 @@ private:
     UiDrawList& _out;
 };
 
+// Whether a canvas is on `t` or above it (GetComponentInParent<Canvas> without a cast per component).
+bool CanvasAtOrAbove(const Transform* t) {
+    for (; t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (c->AsCanvas()) return true;
+    return false;
+}
+
 // World canvases draw under overlay ones; then by sorting order.
 bool DrawsBefore(const Canvas& a, const Canvas& b) {
     bool aWorld = a.renderMode == RenderMode::WorldSpace, bWorld = b.renderMode == RenderMode::WorldSpace;
@@ -105,8 +113,7 @@ void UiSystem::_Walk(UiVisitor* visitor) {
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas& canvas = *ref;
         // A canvas inside another is laid out as part of it.
-        const Transform* parent = canvas.transform().parent();
-        if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+        if (CanvasAtOrAbove(canvas.transform().parent())) continue;
         if (canvas.renderMode == RenderMode::WorldSpace && !canvas.worldCamera) continue;
         LayoutCanvas(canvas, screen, visitor);
     }
