@@ -5,6 +5,9 @@
 //   node bench/web-fps.mjs URL [RUNS (5)] [SECONDS (20)] [LEVEL (8: four enemies, kill zones)]
 //   SPINFORGE_CHROMIUM_ARGS  more Chromium switches, space separated (to try the browser's options)
 //   SPINFORGE_TRACE          a file for Chromium's trace of the last run's first fight (chrome://tracing)
+//   SPINFORGE_TRACE_CATEGORIES  the trace's categories, comma separated
+//   SPINFORGE_INIT_SCRIPT    a script run in the page before its own (to count or skip GL calls)
+//   SPINFORGE_WEB_GL         Chromium's WebGL path: swiftshader (default) or mesa (tests/web/browser.mjs)
 import { dashUntilOver, describeRate, frameRate, openPage, reachHome, startFight, waitForState } from '../tests/web/browser.mjs';
 
 const [url, runs = '5', seconds = '20', level = '8'] = process.argv.slice(2);
@@ -14,6 +17,7 @@ if (!url) {
 }
 const extraArgs = (process.env.SPINFORGE_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
 const traceFile = process.env.SPINFORGE_TRACE || '';
+const initScript = process.env.SPINFORGE_INIT_SCRIPT || '';
 const traceCategories = (process.env.SPINFORGE_TRACE_CATEGORIES || 'devtools.timeline,disabled-by-default-devtools.timeline,gpu,viz,cc,benchmark').split(',');
 
 // The page's command line, written into its shell on the way (the page itself takes none).
@@ -29,29 +33,28 @@ async function run(last) {
   const { browser, page } = await openPage(extraArgs);
   try {
     await startAtLevel(page);
-    if (process.env.GLCOUNT) await page.addInitScript({ path: process.env.GLCOUNT });
+    if (initScript) await page.addInitScript({ path: initScript });
     await reachHome(page, url);
     const spans = [];
     let fought = 0, fights = 0;
     while (fought < Number(seconds)) {
       await page.waitForTimeout(500);
       const fight = await startFight(page);
-      if (process.env.GLCOUNT) await page.evaluate(() => { glCount = {}; glFrames = 0; });
       const trace = last && traceFile && fights === 0;
       if (trace) await browser.startTracing(page, { path: traceFile, categories: traceCategories });
       const state = await dashUntilOver(page, fight.centre, Number(seconds) - fought);
       const end = await page.evaluate(() => performance.now());
       if (trace) await browser.stopTracing();
-      if (process.env.GLCOUNT) {
-        const { count, frames } = await page.evaluate(() => ({ count: glCount, frames: glFrames }));
-        for (const [k, v] of Object.entries(count).sort((a, b) => b[1].n - a[1].n).slice(0, 40)) console.log(`${k}: ${(v.n / frames).toFixed(1)} a frame, units ${(v.units / frames).toFixed(0)}`);
-      }
       spans.push([fight.start, end]);
       fought += (end - fight.start) / 1000;
       ++fights;
       if (state.state !== 'Playing') await waitForState(page, (s) => s.state === 'Home', 20, 'home screen after the fight');
     }
-    return { ...(await frameRate(page, spans)), seconds: fought, fights };
+    const renderer = await page.evaluate(() => {
+      const info = Module.ctx.getExtension('WEBGL_debug_renderer_info');
+      return Module.ctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : Module.ctx.RENDERER);
+    });
+    return { ...(await frameRate(page, spans)), seconds: fought, fights, renderer };
   } finally {
     await browser.close();
   }
@@ -62,6 +65,7 @@ const rates = [];
 for (let i = 1; i <= Number(runs); ++i) {
   const rate = await run(i === Number(runs));
   rates.push(rate);
+  if (i === 1) console.log(`WebGL: ${rate.renderer}`);
   console.log(`run ${i}: ${rate.fights} fights from level ${level}, ${rate.seconds.toFixed(1)} s; ${describeRate(rate)}`);
 }
 const keys = ['frames', 'fps', 'medianMs', 'p95Ms', 'over17', 'workMedianMs', 'workP95Ms'];

@@ -2,6 +2,7 @@
 // the frame-rate run (bench/web-fps.mjs): the browser, the page's query, touches and drags, and the
 // frame clock.
 //   SPINFORGE_CHROMIUM    the browser to drive (default: chromium on PATH)
+//   SPINFORGE_WEB_GL      how WebGL draws: swiftshader (default) or mesa (see glPaths)
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
@@ -18,16 +19,28 @@ function findChromium() {
   throw new Error('no chromium on PATH; set SPINFORGE_CHROMIUM');
 }
 
-// Chromium's own connections would only be refused here; WebGL draws with its software renderer
-// (this machine has no GPU).
+// Chromium's own connections would only be refused here.
 const chromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-  '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+  '--disable-quic', '--autoplay-policy=user-gesture-required',
 ];
+// How WebGL draws without a GPU (SPINFORGE_WEB_GL): "swiftshader", Chromium's own software
+// renderer, which it picks itself on a machine without a GPU; or "mesa", ANGLE on the machine's
+// GL driver (Mesa's llvmpipe here), which Chromium uses once told not to pass it over.
+const glPaths = {
+  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  mesa: ['--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+};
+
+function glArgs() {
+  const name = process.env.SPINFORGE_WEB_GL || 'swiftshader';
+  if (!glPaths[name]) throw new Error(`SPINFORGE_WEB_GL: ${name} is not one of ${Object.keys(glPaths).join(', ')}`);
+  return glPaths[name];
+}
 
 // Headless Chromium and a page the size of the phone's screen, the page's frame clock running.
 export async function openPage(extraArgs = []) {
-  const browser = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, ...extraArgs] });
+  const browser = await chromium.launch({ executablePath: findChromium(), args: [...chromiumArgs, ...glArgs(), ...extraArgs] });
   const context = await browser.newContext({ viewport: { width: 540, height: 1170 }, hasTouch: true });
   const page = await context.newPage();
   await page.addInitScript(recordFrames);
