@@ -225,8 +225,10 @@ void PhysicsWorld::Remove(Collider& collider) {
     --_impl->count;
 }
 
+// Called for every component made or destroyed, so it checks the type name (Rigidbody is final,
+// and its name is one constant) rather than a failing dynamic_cast for each.
 void PhysicsWorld::NoteComponentChanged(const Component& component) {
-    if (dynamic_cast<const Rigidbody*>(&component)) NoteHierarchyChanged();
+    if (component.TypeName() == Rigidbody::kTypeName) NoteHierarchyChanged();
 }
 
 void PhysicsWorld::SyncTransforms() {
