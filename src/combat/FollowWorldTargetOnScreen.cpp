@@ -31,9 +31,9 @@ void FollowWorldTargetOnScreen::Update() {
     glm::vec3 canvasScale = _canvasParent->transform().localScale();
     const engine::Platform& platform = GetEngine().platform;
     // The offset is in screen pixels while the point is divided by the canvas scale.
-    rect->anchoredPosition = {
-        s.x / canvasScale.x + std::clamp(offsetNormalized.x, -1.0f, 1.0f) * platform.screenWidth(),
-        s.y / canvasScale.y + std::clamp(offsetNormalized.y, -1.0f, 1.0f) * platform.screenHeight()};
+    rect->SetAnchoredPosition(
+        {s.x / canvasScale.x + std::clamp(offsetNormalized.x, -1.0f, 1.0f) * platform.screenWidth(),
+         s.y / canvasScale.y + std::clamp(offsetNormalized.y, -1.0f, 1.0f) * platform.screenHeight()});
 }
 
 }  // namespace Zolva

@@ -60,7 +60,7 @@ void OutCounter::_SpawnStamp() {
     float spacing = count >= 2 ? sizeX / static_cast<float>(count - 1) : 0.0f;
     glm::vec2 position{spacing * static_cast<float>(step) - sizeX / 2.0f, 0.0f};
     // The layout places UI elements from their anchored position; the Transform follows it.
-    if (auto* rect = stamp->GetComponent<engine::RectTransform>()) rect->anchoredPosition = position;
+    if (auto* rect = stamp->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(position);
     stamp->transform().SetLocalPosition({position, 0.0f});
 }
 

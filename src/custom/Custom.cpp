@@ -87,8 +87,8 @@ void Custom::PlayerBuildSpinner() {
 
 void Custom::ToggleUI(bool _show) {
     if (uiCGroup == nullptr) return;
-    uiCGroup->alpha = _show ? 1.0f : 0.0f;
-    uiCGroup->interactable = _show;
+    uiCGroup->SetAlpha(_show ? 1.0f : 0.0f);
+    uiCGroup->SetInteractable(_show);
 }
 
 }  // namespace Zolva

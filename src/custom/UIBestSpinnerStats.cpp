@@ -94,9 +94,9 @@ void UIBestSpinnerStats::Update() {
             const float scale = canvas->transform().localScale().x;
             canvasWidth = scale != 0.0f ? canvas->pixelSize().x / scale : 0.0f;
         }
-        const float x = NextX(panel->anchoredPosition.x, target->anchoredPosition.x,
+        const float x = NextX(panel->anchoredPosition().x, target->anchoredPosition().x,
                               panel->rect().width() * 0.5f, canvasWidth, GetTime().deltaTime, _followSpeed);
-        panel->anchoredPosition = {x, target->anchoredPosition.y};
+        panel->SetAnchoredPosition({x, target->anchoredPosition().y});
     }
     if (statATK != nullptr) statATK->UpdateUI(spinner->sStats->attack);
     if (statDEF != nullptr) statDEF->UpdateUI(spinner->sStats->defense);

@@ -45,7 +45,7 @@ protected:
     Zolva::Game& Game() const { return *Zolva::ZolvaBehaviour::GAME; }
     Zolva::Combat& Combat() const { return *Game().gManager->cManager; }
     Zolva::JoyStick& Stick() const { return *Combat()._jstick; }
-    float StickAlpha() const { return Stick().mainCG->alpha; }
+    float StickAlpha() const { return Stick().mainCG->alpha(); }
 
     app::HeadlessGame game{ContentDir(), 1};
 };

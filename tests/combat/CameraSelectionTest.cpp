@@ -114,8 +114,8 @@ TEST_F(CameraSelectionTest, AMarkerSitsOverItsTargetPlusAnOffsetInScreenSizes) {
         Frames(1);
         glm::vec3 s = cam->zolvaCamera->WorldToScreenPoint(target.position());
         // The offset is not divided by the canvas scale.
-        EXPECT_NEAR(rect.anchoredPosition.x, s.x / scale, 1e-3f);
-        EXPECT_NEAR(rect.anchoredPosition.y, s.y / scale + 0.1f * 2688.0f, 1e-2f);
+        EXPECT_NEAR(rect.anchoredPosition().x, s.x / scale, 1e-3f);
+        EXPECT_NEAR(rect.anchoredPosition().y, s.y / scale + 0.1f * 2688.0f, 1e-2f);
     }
 }
 

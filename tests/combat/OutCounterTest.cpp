@@ -38,7 +38,7 @@ protected:
             if (!child->gameObject().GetComponent<engine::RectTransform>())
                 ADD_FAILURE() << "stamp without a rectangle";
             else
-                xs.push_back(child->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x);
+                xs.push_back(child->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition().x);
         return xs;
     }
     int ShownPlace() const {
@@ -48,14 +48,14 @@ protected:
                 shown = shown ? -1 : i + 1;
         return shown;
     }
-    float Alpha() const { return board->cg->alpha; }
+    float Alpha() const { return board->cg->alpha(); }
 
     OutCounter* board = nullptr;
 };
 
 TEST_F(OutCounterTest, HiddenUntilShownAndNeverInTheWayOfTouches) {
     EXPECT_EQ(Alpha(), 0.0f);
-    EXPECT_FALSE(board->cg->blocksRaycasts);
+    EXPECT_FALSE(board->cg->blocksRaycasts());
     EXPECT_EQ(board->sizeX, 500.0f);
     board->Toggle(true);
     EXPECT_EQ(Alpha(), 1.0f);

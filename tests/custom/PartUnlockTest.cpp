@@ -29,7 +29,7 @@ protected:
 
 TEST_F(PartUnlockTest, ADefeatedEnemyGivesItsCoreThenItsTipAndUnlocksTheGarageAtOnce) {
     Load();
-    EXPECT_FALSE(garageButton().interactable);
+    EXPECT_FALSE(garageButton().interactable());
     EXPECT_TRUE(LockShown());
     EXPECT_NEAR(LabelColour().r, 0x49 / 255.0f, 1e-4f);
     EXPECT_FALSE(BadgeShown());
@@ -53,7 +53,7 @@ TEST_F(PartUnlockTest, ADefeatedEnemyGivesItsCoreThenItsTipAndUnlocksTheGarageAt
     // Usable without a restart, with the badge, once back home.
     game().SetState(Zolva::Game::States::Home);
     Frames(1);
-    EXPECT_TRUE(garageButton().interactable);
+    EXPECT_TRUE(garageButton().interactable());
     EXPECT_FALSE(LockShown());
     EXPECT_EQ(LabelColour(), glm::vec4(1.0f));
     EXPECT_TRUE(BadgeShown());
@@ -113,7 +113,7 @@ TEST_F(PartUnlockTest, OnlyTheFirstRealPowerThePlayerLacksIsAdded) {
 TEST_F(PartUnlockTest, TheStoredFlagUnlocksTheButtonAtStartUp) {
     StoreUnlocked(R"({"listElementsOwned":[-1,3]})");
     Load();
-    EXPECT_TRUE(garageButton().interactable);
+    EXPECT_TRUE(garageButton().interactable());
     EXPECT_FALSE(LockShown());
     EXPECT_FALSE(BadgeShown()) << "the badge marks a new unlock, not a stored one";
 }

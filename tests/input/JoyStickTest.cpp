@@ -46,20 +46,20 @@ protected:
 TEST_F(JoyStickTest, TransparentUntilTheFirstPressThenHalfAlphaUnderTheFingerUntilTheRelease) {
     Frames(2);
     EXPECT_FALSE(joystick->isShown);
-    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(group->alpha(), 0.0f);
     EXPECT_EQ(joystick->visibleAlpha, 0.5f);
 
     script().Press({300, 700});
     Frames(1);
     EXPECT_TRUE(joystick->isShown);
-    EXPECT_EQ(group->alpha, 0.5f);
+    EXPECT_EQ(group->alpha(), 0.5f);
     EXPECT_TRUE(VecNear(DrawnAt(bg), {300, 700}));
     EXPECT_TRUE(VecNear(DrawnAt(knob), {300, 700}));
 
     script().Release();
     Frames(1);
     EXPECT_FALSE(joystick->isShown);
-    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(group->alpha(), 0.0f);
 }
 
 TEST_F(JoyStickTest, KnobFollowsTheFingerAndTheBaseFollowsTheCentreOnlyWithTheFlag) {
@@ -98,7 +98,7 @@ TEST_F(JoyStickTest, HiddenWhileTheFingerIsDownThePictureStaysPut) {
     script().Move({950, 1600});
     script().Hold(0.05f);
     Frames(4);
-    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(group->alpha(), 0.0f);
     EXPECT_TRUE(VecNear(DrawnAt(knob), {300, 700}));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Reflector.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -39,7 +40,13 @@ public:
         _pixelSize = pixelSize;
     }
 
+    // What the layout kept from its last pass over this canvas.
+    UiLayoutRecord& layoutRecord() { return _layout; }
+    // The next pass works every element out again, as if it had never seen them.
+    void ForgetLayout() { _layout = UiLayoutRecord{}; }
+
 private:
+    UiLayoutRecord _layout;
     float _scaleFactor = 1.0f;
     glm::vec2 _pixelSize{0.0f};
 };

@@ -8,21 +8,22 @@
 namespace engine {
 
 void CanvasGroup::Reflect(Reflector& r) {
-    r("alpha", alpha);
-    r("interactable", interactable);
-    r("blocksRaycasts", blocksRaycasts);
+    MarkLayoutChanged();
+    r("alpha", _alpha);
+    r("interactable", _interactable);
+    r("blocksRaycasts", _blocksRaycasts);
 }
 
 void CanvasGroup::ApplyLayout(UiNode& node) {
-    node.alpha *= std::clamp(alpha, 0.0f, 1.0f);
-    node.blocksRaycasts = node.blocksRaycasts && blocksRaycasts;
-    node.interactable = node.interactable && interactable;
+    node.alpha *= std::clamp(_alpha, 0.0f, 1.0f);
+    node.blocksRaycasts = node.blocksRaycasts && _blocksRaycasts;
+    node.interactable = node.interactable && _interactable;
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable())
                 return false;
     return true;
 }

@@ -33,12 +33,12 @@ int LayoutGroup::_ActiveChildren() const {
 
 void LayoutGroup::PrepareLayout(RectTransform& self, const UiRect& parent) {
     if (!fitHeight) return;
-    glm::vec2 span = parent.size() * (self.anchorMax - self.anchorMin);
-    int cols = ColumnsFor(span.x + self.sizeDelta.x);
+    glm::vec2 span = parent.size() * (self.anchorMax() - self.anchorMin());
+    int cols = ColumnsFor(span.x + self.sizeDelta().x);
     int rows = (_ActiveChildren() + cols - 1) / cols;
     float height = padding.z + padding.w + cellSize.y * static_cast<float>(rows) +
                    spacing.y * static_cast<float>(std::max(rows - 1, 0));
-    self.sizeDelta.y = height - span.y;
+    self.SetSizeDelta({self.sizeDelta().x, height - span.y});
 }
 
 void LayoutGroup::ApplyLayout(UiNode& node) {
@@ -48,11 +48,11 @@ void LayoutGroup::ApplyLayout(UiNode& node) {
         auto* r = child->gameObject().GetComponent<RectTransform>();
         if (!r || !child->gameObject().activeSelf()) continue;
         glm::vec2 cell{static_cast<float>(i % cols), static_cast<float>(i / cols)};
-        r->anchorMin = r->anchorMax = {0.0f, 1.0f};
-        r->sizeDelta = cellSize;
-        r->anchoredPosition = {
-            padding.x + cell.x * (cellSize.x + spacing.x) + r->pivot.x * cellSize.x,
-            -(padding.z + cell.y * (cellSize.y + spacing.y)) - (1.0f - r->pivot.y) * cellSize.y};
+        r->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        r->SetSizeDelta(cellSize);
+        r->SetAnchoredPosition(
+            {padding.x + cell.x * (cellSize.x + spacing.x) + r->pivot().x * cellSize.x,
+             -(padding.z + cell.y * (cellSize.y + spacing.y)) - (1.0f - r->pivot().y) * cellSize.y});
         ++i;
     }
 }

@@ -22,6 +22,8 @@ public:
     void Awake() override { EnsureRectTransform(gameObject()); }
     void PrepareLayout(RectTransform& self, const UiRect& parentRect) override;
     void ApplyLayout(UiNode& node) override;
+    // It reads which children are active.
+    bool LaidOutEveryPass() const override { return true; }
 
     int ColumnsFor(float width) const;
 

@@ -14,11 +14,12 @@ RectTransform& EnsureRectTransform(GameObject& object) {
 }
 
 void RectTransform::Reflect(Reflector& r) {
-    r("anchorMin", anchorMin);
-    r("anchorMax", anchorMax);
-    r("pivot", pivot);
-    r("anchoredPosition", anchoredPosition);
-    r("sizeDelta", sizeDelta);
+    MarkLayoutChanged();  // content may have written the fields directly
+    r("anchorMin", _anchorMin);
+    r("anchorMax", _anchorMax);
+    r("pivot", _pivot);
+    r("anchoredPosition", _anchoredPosition);
+    r("sizeDelta", _sizeDelta);
     // Edge offsets, for content that gives a stretched element its insets; applied after the
     // fields above, and a no-op when left out.
     glm::vec2 lo = offsetMin(), hi = offsetMax();
@@ -30,22 +31,22 @@ void RectTransform::Reflect(Reflector& r) {
 
 void RectTransform::SetOffsetMin(glm::vec2 offset) {
     glm::vec2 change = offset - offsetMin();
-    sizeDelta -= change;
-    anchoredPosition += change * (glm::vec2(1.0f) - pivot);
+    SetSizeDelta(_sizeDelta - change);
+    SetAnchoredPosition(_anchoredPosition + change * (glm::vec2(1.0f) - _pivot));
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 offset) {
     glm::vec2 change = offset - offsetMax();
-    sizeDelta += change;
-    anchoredPosition += change * pivot;
+    SetSizeDelta(_sizeDelta + change);
+    SetAnchoredPosition(_anchoredPosition + change * _pivot);
 }
 
 void RectTransform::Place(const UiRect& parent) {
-    glm::vec2 lo = parent.min + anchorMin * parent.size();
-    glm::vec2 hi = parent.min + anchorMax * parent.size();
-    glm::vec2 size = hi - lo + sizeDelta;
-    _SyncTransform(lo + (hi - lo) * pivot);
-    _rect = {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+    glm::vec2 lo = parent.min + _anchorMin * parent.size();
+    glm::vec2 hi = parent.min + _anchorMax * parent.size();
+    glm::vec2 size = hi - lo + _sizeDelta;
+    _SyncTransform(lo + (hi - lo) * _pivot);
+    _rect = {-_pivot * size, (glm::vec2(1.0f) - _pivot) * size};
 }
 
 void RectTransform::SetLayoutResult(const UiRect& local, const UiRect& screen, glm::vec2 parentScale) {
@@ -59,8 +60,8 @@ void RectTransform::_SyncTransform(glm::vec2 reference) {
     glm::vec3 local = t.localPosition();
     // Game code that places a UI element through its Transform (a joystick under the finger)
     // moves its anchored position with it.
-    if (_driven && glm::vec2(local) != _drivenPosition) anchoredPosition = glm::vec2(local) - reference;
-    glm::vec2 wanted = reference + anchoredPosition;
+    if (_driven && glm::vec2(local) != _drivenPosition) SetAnchoredPosition(glm::vec2(local) - reference);
+    glm::vec2 wanted = reference + _anchoredPosition;
     if (glm::vec2(local) != wanted) t.SetLocalPosition({wanted, local.z});
     _drivenPosition = wanted;
     _driven = true;

@@ -13,22 +13,31 @@ class RectTransform : public UiBehaviour {
     ENGINE_COMPONENT(RectTransform)
 public:
     // Fractions of the parent's rectangle; equal anchors give a fixed size, apart ones stretch.
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
+    const glm::vec2& anchorMin() const { return _anchorMin; }
+    const glm::vec2& anchorMax() const { return _anchorMax; }
+    void SetAnchorMin(glm::vec2 v) { SetLayoutField(_anchorMin, v); }
+    void SetAnchorMax(glm::vec2 v) { SetLayoutField(_anchorMax, v); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
     // The point of this rectangle (fractions of its size) that anchoredPosition places.
-    glm::vec2 pivot{0.5f};
+    const glm::vec2& pivot() const { return _pivot; }
+    void SetPivot(glm::vec2 v) { SetLayoutField(_pivot, v); }
     // Pivot from the anchors' reference point, in parent units.
-    glm::vec2 anchoredPosition{0.0f};
+    const glm::vec2& anchoredPosition() const { return _anchoredPosition; }
+    void SetAnchoredPosition(glm::vec2 v) { SetLayoutField(_anchoredPosition, v); }
     // Size minus the span of the anchors, in own units.
-    glm::vec2 sizeDelta{100.0f};
+    const glm::vec2& sizeDelta() const { return _sizeDelta; }
+    void SetSizeDelta(glm::vec2 v) { SetLayoutField(_sizeDelta, v); }
 
     void Reflect(Reflector& r) override;
     RectTransform* AsRect() override { return this; }
 
     // Lower-left corner from the lower-left anchor, and upper-right corner from the upper-right
     // anchor. Setting one moves only the edges it names.
-    glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+    glm::vec2 offsetMin() const { return _anchoredPosition - _sizeDelta * _pivot; }
+    glm::vec2 offsetMax() const { return _anchoredPosition + _sizeDelta * (glm::vec2(1.0f) - _pivot); }
     void SetOffsetMin(glm::vec2 offset);
     void SetOffsetMax(glm::vec2 offset);
 
@@ -45,6 +54,12 @@ public:
 
 private:
     void _SyncTransform(glm::vec2 reference);
+
+    glm::vec2 _anchorMin{0.5f};
+    glm::vec2 _anchorMax{0.5f};
+    glm::vec2 _pivot{0.5f};
+    glm::vec2 _anchoredPosition{0.0f};
+    glm::vec2 _sizeDelta{100.0f};
 
     UiRect _rect;
     UiRect _screenRect;

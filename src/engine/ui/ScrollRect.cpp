@@ -42,7 +42,7 @@ void ScrollRect::OnUiDrag(glm::vec2, glm::vec2 delta) {
     if (!horizontal) move.x = 0.0f;
     if (!vertical) move.y = 0.0f;
     glm::vec2 scale = glm::max(c->parentScale(), glm::vec2(1e-6f));
-    c->anchoredPosition += move / scale;
+    c->SetAnchoredPosition(c->anchoredPosition() + move / scale);
 }
 
 }  // namespace engine

@@ -7,39 +7,51 @@
 namespace engine {
 
 void Selectable::Reflect(Reflector& r) {
-    r("interactable", interactable);
-    r("targetGraphic", targetGraphic);
-    r("normalColor", normalColor);
-    r("pressedColor", pressedColor);
-    r("disabledColor", disabledColor);
+    MarkLayoutChanged();
+    r("interactable", _interactable);
+    r("targetGraphic", _targetGraphic);
+    r("normalColor", _normalColor);
+    r("pressedColor", _pressedColor);
+    r("disabledColor", _disabledColor);
+}
+
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+    _targetGraphic = Ref<Graphic>(graphic);
+    MarkLayoutChanged();
+}
+
+void Selectable::SetColors(const glm::vec4& normal, const glm::vec4& pressed, const glm::vec4& disabled) {
+    SetLayoutField(_normalColor, normal);
+    SetLayoutField(_pressedColor, pressed);
+    SetLayoutField(_disabledColor, disabled);
 }
 
 void Selectable::ApplyLayout(UiNode& node) {
-    if (!interactable || !node.interactable)
+    if (!_interactable || !node.interactable)
         ApplyState(State::Disabled);
     else
         ApplyState(_pressedLook ? State::Pressed : State::Normal);
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());
+    return _interactable && isActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());
 }
 
 void Selectable::ApplyState(State state) {
-    Graphic* target = targetGraphic.Get();
+    Graphic* target = _targetGraphic.Get();
     // Without a target, its own first graphic (found without a cast: this runs at every layout).
     for (auto it = gameObject().components().begin(); !target && it != gameObject().components().end(); ++it)
         if (UiBehaviour* ui = (*it)->AsUiBehaviour()) target = ui->AsGraphic();
     if (!target) return;
     switch (state) {
         case State::Normal:
-            target->SetTint(normalColor);
+            target->SetTint(_normalColor);
             break;
         case State::Pressed:
-            target->SetTint(pressedColor);
+            target->SetTint(_pressedColor);
             break;
         case State::Disabled:
-            target->SetTint(disabledColor);
+            target->SetTint(_disabledColor);
             break;
     }
 }

@@ -15,26 +15,30 @@ class Selectable : public UiBehaviour {
 public:
     enum class State { Normal, Pressed, Disabled };
 
-    bool interactable = true;
-    Ref<Graphic> targetGraphic;  // empty: the graphic on the same object
-    glm::vec4 normalColor{1.0f};
-    glm::vec4 pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
-    glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool value) { SetLayoutField(_interactable, value); }
+    // Empty: the graphic on the same object.
+    Graphic* targetGraphic() const { return _targetGraphic.Get(); }
+    void SetTargetGraphic(Graphic* graphic);
+    // The tints of the target graphic in each state.
+    const glm::vec4& normalColor() const { return _normalColor; }
+    const glm::vec4& pressedColor() const { return _pressedColor; }
+    const glm::vec4& disabledColor() const { return _disabledColor; }
+    void SetColors(const glm::vec4& normal, const glm::vec4& pressed, const glm::vec4& disabled);
 
     void Reflect(Reflector& r) override;
     void Awake() override { EnsureRectTransform(gameObject()); }
     void OnDisable() override {
-        _pressedLook = false;
+        SetPressedLook(false);
         ApplyState(State::Normal);
     }
     void ApplyLayout(UiNode& node) override;
 
-    void SetInteractable(bool value) { interactable = value; }
     // Interactable, active and enabled, and no canvas group above turns input off.
     bool IsInteractable() const;
     void ApplyState(State state);
     // Set by the UI system while a press this control took is held over it.
-    void SetPressedLook(bool pressed) { _pressedLook = pressed; }
+    void SetPressedLook(bool pressed) { SetLayoutField(_pressedLook, pressed); }
 
     // Pointer hooks, called by the UI system while the control is interactable.
     virtual void OnUiPress(glm::vec2 /*screenPoint*/) {}
@@ -42,6 +46,11 @@ public:
     virtual void OnUiClick() {}
 
 private:
+    bool _interactable = true;
+    Ref<Graphic> _targetGraphic;
+    glm::vec4 _normalColor{1.0f};
+    glm::vec4 _pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
+    glm::vec4 _disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     bool _pressedLook = false;
 };
 

@@ -39,11 +39,10 @@ float Slider::normalizedValue() const {
 void Slider::ApplyLayout(UiNode& node) {
     Selectable::ApplyLayout(node);
     float t = normalizedValue();
-    if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin.x = 0.0f;
-        fill->anchorMax.x = t;
-    }
-    if (RectTransform* handle = handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
+    if (RectTransform* fill = fillRect.Get())
+        fill->SetAnchors({0.0f, fill->anchorMin().y}, {t, fill->anchorMax().y});
+    if (RectTransform* handle = handleRect.Get())
+        handle->SetAnchors({t, handle->anchorMin().y}, {t, handle->anchorMax().y});
 }
 
 void Slider::OnUiDrag(glm::vec2 screenPoint, glm::vec2) {

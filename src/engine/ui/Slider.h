@@ -31,6 +31,8 @@ public:
     void SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
 
     void ApplyLayout(UiNode& node) override;
+    // Its fields are set directly; the fill and the handle follow them at every pass.
+    bool LaidOutEveryPass() const override { return true; }
     bool HandlesDrag() const override { return true; }
     void OnUiPress(glm::vec2 screenPoint) override { _SetFromPointer(screenPoint); }
     void OnUiDrag(glm::vec2 screenPoint, glm::vec2 screenDelta) override;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/camerarig/Camera.h"
@@ -29,9 +31,11 @@ UiRect UiNode::ToScreen(const UiRect& local) const {
 
 namespace {
 
+using LayoutEntry = UiLayoutRecord::Entry;
+
 // UI components of one object, found in one pass over its component list.
 struct Parts {
-    static constexpr int kMax = 8;
+    static constexpr int kMax = UiLayoutRecord::kMaxGraphics;
     RectTransform* rect = nullptr;
     UiBehaviour* list[kMax] = {};
     int count = 0;
@@ -62,38 +66,144 @@ glm::vec2 PixelsPerUnit(const UiNode& node) {
             glm::length(node.ToScreen(c + glm::vec2(0.0f, 1.0f)) - o)};
 }
 
-void VisitObject(GameObject& object, const UiNode& parent, UiVisitor* visitor);
-
-// The node's own components, then its children.
-void VisitNode(UiNode& node, const Parts& parts, const UiNode* parent, UiVisitor* visitor) {
+// Lays one object out from its parent's node (none for the canvas, whose `node` comes prepared):
+// places its rectangle, drives its Transform, and lets its parts change what the children inherit.
+void Compute(GameObject& object, const UiNode* parent, UiNode& node, const Parts& parts) {
+    if (parent) {
+        node = *parent;
+        node.object = &object;
+        node.rect = parts.rect;
+        if (parts.rect) {
+            for (int i = 0; i < parts.count; ++i)
+                parts.list[i]->PrepareLayout(*parts.rect, parent->localRect);
+            parts.rect->Place(parent->localRect);
+            node.localRect = parts.rect->rect();
+        }
+        node.toCanvas = parent->toCanvas * LocalMatrix(object.transform());
+    }
+    node.screenRect = node.ToScreen(node.localRect);
     node.pixelsPerUnit = PixelsPerUnit(node);
     if (node.rect)
         node.rect->SetLayoutResult(node.localRect, node.screenRect,
                                    parent ? parent->pixelsPerUnit : glm::vec2(1.0f));
     for (int i = 0; i < parts.count; ++i) parts.list[i]->ApplyLayout(node);
-    if (visitor)
-        for (int i = 0; i < parts.count; ++i)
-            if (Graphic* g = parts.list[i]->AsGraphic()) visitor->Visit(node, *g);
-    const std::vector<Transform*>& children = node.object->transform().children();
-    for (size_t i = 0; i < children.size(); ++i) VisitObject(children[i]->gameObject(), node, visitor);
 }
 
-void VisitObject(GameObject& object, const UiNode& parent, UiVisitor* visitor) {
-    if (!object.activeSelf()) return;
-    Parts parts;
-    Collect(object, parts);
-    UiNode node = parent;
-    node.object = &object;
-    node.rect = parts.rect;
-    if (parts.rect) {
-        for (int i = 0; i < parts.count; ++i) parts.list[i]->PrepareLayout(*parts.rect, parent.localRect);
-        parts.rect->Place(parent.localRect);
-        node.localRect = parts.rect->rect();
+// Notes what the layout of `object` read: its components (each UI one with its enabled flag and
+// version), the graphics it hands to the visitor, and its local placement as the pass left it.
+void Watch(const GameObject& object, const Parts& parts, LayoutEntry& e) {
+    const auto& components = object.components();
+    e.componentCount = components.size();
+    if (components.empty())
+        e.lastComponent.reset();
+    else if (e.lastComponent != components.back()->Life())
+        e.lastComponent = components.back()->Life();
+    e.partCount = 0;
+    e.everyPass = false;
+    for (const auto& c : components) {
+        UiBehaviour* ui = c->AsUiBehaviour();
+        if (!ui) continue;
+        if (e.partCount == UiLayoutRecord::kMaxParts) {
+            e.everyPass = true;  // too many to watch: never kept
+            break;
+        }
+        e.parts[e.partCount++] = {ui, ui->AsGraphic(), ui->layoutVersion(), ui->enabled()};
+        e.everyPass = e.everyPass || (ui->enabled() && ui->LaidOutEveryPass());
     }
-    node.toCanvas = parent.toCanvas * LocalMatrix(object.transform());
-    node.screenRect = node.ToScreen(node.localRect);
-    VisitNode(node, parts, &parent, visitor);
+    e.graphicCount = 0;
+    for (int i = 0; i < parts.count; ++i)
+        if (Graphic* g = parts.list[i]->AsGraphic()) e.graphics[e.graphicCount++] = g;
+    const Transform& t = object.transform();
+    e.position = t.localPosition();
+    e.rotation = t.localRotation();
+    e.scale = t.localScale();
 }
+
+// Whether anything that the last layout of `object` read there changed since.
+bool Changed(const GameObject& object, const LayoutEntry& e) {
+    const auto& components = object.components();
+    if (components.size() != e.componentCount) return true;
+    if (!components.empty() && components.back()->Life() != e.lastComponent) return true;
+    for (int i = 0; i < e.partCount; ++i) {
+        const UiLayoutRecord::Part& p = e.parts[i];
+        if (p.ui->enabled() != p.enabled || p.ui->layoutVersion() != p.version) return true;
+    }
+    const Transform& t = object.transform();
+    return t.localPosition() != e.position || t.localRotation() != e.rotation || t.localScale() != e.scale;
+}
+
+// One pass over a canvas, walking the objects and the record side by side.
+class CanvasPass {
+public:
+    CanvasPass(UiLayoutRecord& record, UiVisitor* visitor) : _entries(record.entries), _visitor(visitor) {}
+
+    // `root` is the canvas's node, prepared from the screen; `rootChanged` when that differs.
+    void Run(GameObject& canvasObject, const UiNode& root, bool rootChanged) {
+        _Object(canvasObject, 0, rootChanged, &root);
+        _entries.resize(_next);
+    }
+
+private:
+    // The entry of `object`, the next in walk order: its own when the record has it there, else a
+    // new one, and every later object is worked out again (what follows was recorded for a tree
+    // that has since changed). The subtrees of destroyed objects are dropped on the way.
+    size_t _Claim(GameObject& object, bool& fresh) {
+        while (_next < _entries.size() && !_entries[_next].life->object) _Erase(_next, _entries[_next].size);
+        fresh = _next == _entries.size() || _entries[_next].life != object.Life();
+        if (fresh) {
+            _entries.resize(_next + 1);
+            _entries[_next] = LayoutEntry{};
+            _entries[_next].life = object.Life();
+        }
+        return _next++;
+    }
+
+    void _Erase(size_t from, size_t count) {
+        count = std::min(count, _entries.size() - from);
+        _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(from),
+                       _entries.begin() + static_cast<std::ptrdiff_t>(from + count));
+    }
+
+    // An object under the entry `parent`; or the canvas itself, with its node `root` prepared.
+    void _Object(GameObject& object, size_t parent, bool parentChanged, const UiNode* root = nullptr) {
+        bool fresh = false;
+        size_t index = _Claim(object, fresh);
+        LayoutEntry* e = &_entries[index];
+        if (!root && !object.activeSelf()) {
+            if (!fresh && e->active) _Erase(index + 1, e->size - 1);
+            e->active = false;
+            e->size = 1;
+            return;
+        }
+        // Made active since: its children were never recorded, nor what comes after them.
+        if (!fresh && !e->active) {
+            _entries.resize(index + 1);
+            e = &_entries[index];
+        }
+        bool changed = parentChanged || fresh || !e->active || e->everyPass || Changed(object, *e);
+        bool childrenChanged = false;
+        if (changed) {
+            Parts parts;
+            Collect(object, parts);
+            UiNode node = root ? *root : UiNode{};
+            Compute(object, root ? nullptr : &_entries[parent].node, node, parts);
+            Watch(object, parts, *e);
+            childrenChanged = parentChanged || fresh || !e->active || !(e->node == node);
+            e->node = node;
+            e->active = true;
+        }
+        if (_visitor)
+            for (int i = 0; i < e->graphicCount; ++i) _visitor->Visit(e->node, *e->graphics[i]);
+        const std::vector<Transform*>& children = object.transform().children();
+        for (size_t i = 0; i < children.size(); ++i)
+            _Object(children[i]->gameObject(), index, childrenChanged);
+        _entries[index].size = _next - index;
+    }
+
+    std::vector<LayoutEntry>& _entries;
+    UiVisitor* _visitor;
+    size_t _next = 0;
+};
 
 // An overlay canvas covers the screen; its Transform is driven so that the world positions of the
 // elements below are screen pixels.
@@ -109,19 +219,30 @@ void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiPro
     if (t.localPosition() != position) t.SetLocalPosition(position);
     if (t.localScale() != localScale) t.SetLocalScale(localScale);
     glm::vec2 size = screen / scale;
-    rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
-    rect.pivot = glm::vec2(0.5f);
-    rect.anchoredPosition = screen * 0.5f;
-    rect.sizeDelta = size;
+    rect.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rect.SetPivot(glm::vec2(0.5f));
+    rect.SetAnchoredPosition(screen * 0.5f);
+    rect.SetSizeDelta(size);
     root.localRect = {-size * 0.5f, size * 0.5f};
 }
 
-void PrepareWorld(Canvas& canvas, const RectTransform& rect, UiProjection& projection, UiNode& root) {
+// A world canvas is seen through its camera: a change of the camera moves everything on it.
+bool PrepareWorld(Canvas& canvas, const RectTransform& rect, UiLayoutRecord& record, UiProjection& projection,
+                  UiNode& root) {
     canvas.SetLayoutScale(1.0f, glm::vec2(0.0f));
     projection.world = true;
     projection.canvasToWorld = canvas.transform().localToWorldMatrix();
     projection.camera = canvas.worldCamera.Get();
-    root.localRect = {-rect.pivot * rect.sizeDelta, (glm::vec2(1.0f) - rect.pivot) * rect.sizeDelta};
+    root.localRect = {-rect.pivot() * rect.sizeDelta(), (glm::vec2(1.0f) - rect.pivot()) * rect.sizeDelta()};
+    if (!projection.camera) return false;
+    glm::mat4 view = projection.camera->ViewMatrix(), lens = projection.camera->ProjectionMatrix();
+    glm::vec2 screen = projection.camera->ScreenSize();
+    bool moved =
+        view != record.cameraView || lens != record.cameraProjection || screen != record.cameraScreen;
+    record.cameraView = view;
+    record.cameraProjection = lens;
+    record.cameraScreen = screen;
+    return moved;
 }
 
 }  // namespace
@@ -129,19 +250,22 @@ void PrepareWorld(Canvas& canvas, const RectTransform& rect, UiProjection& proje
 void LayoutCanvas(Canvas& canvas, glm::vec2 screen, UiVisitor* visitor) {
     GameObject& object = canvas.gameObject();
     RectTransform& rect = EnsureRectTransform(object);
+    UiLayoutRecord& record = canvas.layoutRecord();
     UiProjection projection;
     UiNode root;
     root.object = &object;
     root.rect = &rect;
-    root.projection = &projection;
+    root.projection = &record.projection;
+    bool cameraMoved = false;
     if (canvas.renderMode == RenderMode::WorldSpace)
-        PrepareWorld(canvas, rect, projection, root);
+        cameraMoved = PrepareWorld(canvas, rect, record, projection, root);
     else
         PrepareOverlay(canvas, rect, screen, projection, root);
-    root.screenRect = root.ToScreen(root.localRect);
-    Parts parts;
-    Collect(object, parts);
-    VisitNode(root, parts, nullptr, visitor);
+    bool rootChanged = cameraMoved || !(projection == record.projection);
+    record.projection = projection;
+    if (!record.entries.empty() && !(record.entries.front().node.localRect == root.localRect))
+        rootChanged = true;
+    CanvasPass(record, visitor).Run(object, root, rootChanged);
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ struct UiProjection {
     const Camera* camera = nullptr;
 
     glm::vec2 Project(const glm::vec3& canvasPoint) const;
+    friend bool operator==(const UiProjection&, const UiProjection&) = default;
 };
 
 struct UiNode {
@@ -60,6 +61,7 @@ struct UiNode {
     glm::vec2 ToScreen(glm::vec2 local) const;
     // The bounding box on screen of a rectangle of the object's own space.
     UiRect ToScreen(const UiRect& local) const;
+    friend bool operator==(const UiNode&, const UiNode&) = default;
 };
 
 }  // namespace engine

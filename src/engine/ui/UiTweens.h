@@ -26,8 +26,8 @@ inline Tween& Fade(TweenManager& tweens, Graphic& g, float alpha, float duration
 
 inline Tween& Fade(TweenManager& tweens, CanvasGroup& group, float alpha, float duration) {
     return tweens.To(
-        group, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float a) { x.alpha = a; }, alpha,
-        duration);
+        group, [](CanvasGroup& x) { return x.alpha(); }, [](CanvasGroup& x, float a) { x.SetAlpha(a); },
+        alpha, duration);
 }
 
 inline Tween& FillAmount(TweenManager& tweens, Image& image, float amount, float duration) {
@@ -38,8 +38,8 @@ inline Tween& FillAmount(TweenManager& tweens, Image& image, float amount, float
 
 inline Tween& AnchorPos(TweenManager& tweens, RectTransform& rect, glm::vec2 end, float duration) {
     return tweens.To(
-        rect, [](RectTransform& x) { return x.anchoredPosition; },
-        [](RectTransform& x, const glm::vec2& p) { x.anchoredPosition = p; }, end, duration);
+        rect, [](RectTransform& x) { return x.anchoredPosition(); },
+        [](RectTransform& x, const glm::vec2& p) { x.SetAnchoredPosition(p); }, end, duration);
 }
 
 }  // namespace engine::UiTweens

@@ -254,7 +254,7 @@ TEST_F(RenderGlTest, UiImageDrawsOverTheSceneWithItsSpriteUpright) {
     canvas.AddComponent<engine::Canvas>();
     GameObject& picture = engine.scene.CreateObject("Picture", &canvas.transform());
     auto& rect = picture.AddComponent<engine::RectTransform>();
-    rect.sizeDelta = {40.0f, 40.0f};
+    rect.SetSizeDelta({40.0f, 40.0f});
     auto& image = picture.AddComponent<engine::Image>();
     engine::Texture sprite;
     sprite.smooth = false;

@@ -55,7 +55,7 @@ protected:
             UiRect expected{c.canvasRect.min * scale, c.canvasRect.max * scale};
             EXPECT_TRUE(RectNear(r.screenRect(), expected)) << c.name;
             glm::vec2 size = c.canvasRect.size();
-            EXPECT_TRUE(RectNear(r.rect(), {-r.pivot * size, (1.0f - r.pivot) * size}))
+            EXPECT_TRUE(RectNear(r.rect(), {-r.pivot() * size, (1.0f - r.pivot()) * size}))
                 << c.name << ": the own rectangle is relative to the pivot";
         }
     }
@@ -180,11 +180,11 @@ TEST_F(RectTransformTest, TransformFollowsTheRectangleAndMovingItMovesTheRectang
     engine.ui.Layout();
     EXPECT_TRUE(
         RectNear(knob.screenRect(), {{400 - 50 * s, 500 - 50 * s}, {400 + 50 * s, 500 + 50 * s}}, 0.01f));
-    EXPECT_NEAR(knob.anchoredPosition.x, 400 / s, 1e-2f);
-    EXPECT_NEAR(knob.anchoredPosition.y, 500 / s, 1e-2f);
+    EXPECT_NEAR(knob.anchoredPosition().x, 400 / s, 1e-2f);
+    EXPECT_NEAR(knob.anchoredPosition().y, 500 / s, 1e-2f);
 
     // And an anchored position set afterwards wins again.
-    knob.anchoredPosition = {100, 100};
+    knob.SetAnchoredPosition({100, 100});
     engine.ui.Layout();
     EXPECT_NEAR(knob.transform().position().x, 100 * s, 1e-3f);
 }

@@ -131,7 +131,7 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndAtSpacesWhenWrapping) {
     for (const Case& c : cases) {
         text->text = c.text;
         text->wrap = c.wrap;
-        rect.sizeDelta.x = c.width;
+        rect.SetSizeDelta({c.width, rect.sizeDelta().y});
         const std::vector<UiQuad>& quads = Quads();
         EXPECT_EQ(quads.size(), c.glyphs) << c.text << " in " << c.width;
         EXPECT_EQ(LineCount(quads), c.lines) << c.text << " in " << c.width;
@@ -163,7 +163,9 @@ TEST_F(TextTest, FontsBakedAheadAreTheFontsBakedOnDemandAndTheirFaultsAreReporte
     EXPECT_EQ(ahead->atlas().pixels(), onDemand.atlas().pixels());
     EXPECT_EQ(engine.ui.GetFont("Broken"), nullptr);
     EXPECT_EQ(engine.ui.GetFont("Broken"), nullptr);
-    EXPECT_EQ(engine.log.Count("Font : " + (root / "fonts" / "Broken.ttf").string() + " is not a TrueType font"), 1);
+    EXPECT_EQ(
+        engine.log.Count("Font : " + (root / "fonts" / "Broken.ttf").string() + " is not a TrueType font"),
+        1);
     EXPECT_EQ(engine.log.Count("UiSystem : texts in font 'Broken' are not drawn"), 1);
     fs::remove_all(root);
 }

@@ -52,7 +52,7 @@ void ExpectFields(GameObject& root) {
     auto* canvas = root.GetComponent<engine::Canvas>();
     EXPECT_EQ(canvas->sortingOrder, 3);
     EXPECT_EQ(root.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 1.0f);
-    EXPECT_FALSE(root.GetComponent<engine::CanvasGroup>()->blocksRaycasts);
+    EXPECT_FALSE(root.GetComponent<engine::CanvasGroup>()->blocksRaycasts());
 
     GameObject& gauge = root.transform().Find("Gauge")->gameObject();
     auto* image = gauge.GetComponent<Image>();
@@ -63,7 +63,7 @@ void ExpectFields(GameObject& root) {
     EXPECT_FALSE(image->raycastTarget);
     auto* slider = gauge.GetComponent<engine::Slider>();
     EXPECT_EQ(slider->value(), 3.0f);
-    EXPECT_EQ(slider->targetGraphic.Get(), image);
+    EXPECT_EQ(slider->targetGraphic(), image);
     EXPECT_EQ(slider->fillRect.Get(),
               root.transform().Find("Gauge/Fill")->gameObject().GetComponent<engine::RectTransform>());
 
@@ -95,9 +95,8 @@ TEST_F(UiContentTest, EveryTypeAndFieldLoadsAndACopyKeepsThem) {
     GameObject* copy = engine.scene.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
     ExpectFields(*copy);
-    EXPECT_NE(
-        copy->transform().Find("Gauge")->gameObject().GetComponent<engine::Slider>()->targetGraphic.Get(),
-        root->transform().Find("Gauge")->gameObject().GetComponent<Image>())
+    EXPECT_NE(copy->transform().Find("Gauge")->gameObject().GetComponent<engine::Slider>()->targetGraphic(),
+              root->transform().Find("Gauge")->gameObject().GetComponent<Image>())
         << "references inside the copy point into the copy";
 }
 

@@ -166,8 +166,8 @@ TEST_F(UiDrawTest, ColourCombinesTheImageTheTintAndEveryGroupAbove) {
     engine::Texture sprite;
     image.SetSprite(&sprite);
     image.color = {1, 0.5f, 0.25f, 0.8f};
-    canvas.AddComponent<engine::CanvasGroup>().alpha = 0.5f;
-    image.gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.5f;
+    canvas.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    image.gameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
     image.SetTint({0.5f, 1, 1, 1});
     ASSERT_EQ(Quads().size(), 1u);
     EXPECT_EQ(Quads()[0].colour, glm::vec4(0.5f, 0.5f, 0.25f, 0.2f));
@@ -210,9 +210,9 @@ TEST_F(UiDrawTest, TweensDriveFillAlphaAndPosition) {
     engine::UiTweens::AnchorPos(engine.tweens, rect, {100, -50}, 0.5f);
     Frames(40);
     EXPECT_FLOAT_EQ(image.fillAmount, 0.25f);
-    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(group.alpha(), 0.0f);
     EXPECT_FLOAT_EQ(image.alpha(), 0.5f);
-    EXPECT_EQ(rect.anchoredPosition, glm::vec2(100, -50));
+    EXPECT_EQ(rect.anchoredPosition(), glm::vec2(100, -50));
     // Destroying the image stops its tweens without error.
     engine::UiTweens::FillAmount(engine.tweens, image, 1.0f, 1.0f);
     image.gameObject().scene().Destroy(image.gameObject());
@@ -229,7 +229,7 @@ TEST_F(UiDrawTest, AWorldCanvasIsProjectedThroughItsCamera) {
     worldCanvas.renderMode = engine::RenderMode::WorldSpace;
     world.transform().SetPosition({0, 0, 10});
     world.transform().SetLocalScale(glm::vec3(0.01f));
-    world.GetComponent<engine::RectTransform>()->sizeDelta = {400, 200};
+    world.GetComponent<engine::RectTransform>()->SetSizeDelta({400, 200});
     Image& marker = MakeImage("Marker", world, {100, 0}, {100, 100});
     image.gameObject().SetActive(false);
 

@@ -36,11 +36,10 @@ public:  // table cases build extra elements through these
 
     engine::RectTransform& MakeRect(const std::string& name, engine::GameObject& parent, const RectSetup& s) {
         auto& r = Make(name, &parent).AddComponent<engine::RectTransform>();
-        r.anchorMin = s.anchorMin;
-        r.anchorMax = s.anchorMax;
-        r.pivot = s.pivot;
-        r.anchoredPosition = s.position;
-        r.sizeDelta = s.size;
+        r.SetAnchors(s.anchorMin, s.anchorMax);
+        r.SetPivot(s.pivot);
+        r.SetAnchoredPosition(s.position);
+        r.SetSizeDelta(s.size);
         return r;
     }
 

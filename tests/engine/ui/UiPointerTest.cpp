@@ -69,10 +69,10 @@ TEST_F(UiPointerTest, AClickFiresOnReleaseOverTheButtonThatTookThePress) {
         {"out to B and back to A", [](UiPointerTest&) {}, {kOnA, kOnB, kOnA}, 1, 0},
         {"a small slide within A", [](UiPointerTest&) {}, {kOnA, kOnA + glm::vec2(60, 20)}, 1, 0},
         {"press on nothing, release on A", [](UiPointerTest&) {}, {kNowhere, kOnA}, 0, 0},
-        {"A not interactable", [](UiPointerTest& t) { t.a->interactable = false; }, {kOnA}, 0, 0},
+        {"A not interactable", [](UiPointerTest& t) { t.a->SetInteractable(false); }, {kOnA}, 0, 0},
         {"A's button component disabled", [](UiPointerTest& t) { t.a->SetEnabled(false); }, {kOnA}, 0, 0},
         {"a group above turns input off",
-         [](UiPointerTest& t) { t.panel->AddComponent<engine::CanvasGroup>().interactable = false; },
+         [](UiPointerTest& t) { t.panel->AddComponent<engine::CanvasGroup>().SetInteractable(false); },
          {kOnA},
          0,
          0},
@@ -122,23 +122,23 @@ TEST_F(UiPointerTest, TintShowsPressedWhileHeldOverAndDisabledWhenNotInteractabl
     auto tintOfA = [this] { return a->GetComponent<engine::Image>()->tint(); };
     engine.input.scripted.Press(kOnA);
     Frames(1);
-    EXPECT_EQ(tintOfA(), a->pressedColor);
+    EXPECT_EQ(tintOfA(), a->pressedColor());
     engine.input.scripted.Move(kOnB);
     Frames(1);
-    EXPECT_EQ(tintOfA(), a->normalColor) << "off the button while held";
+    EXPECT_EQ(tintOfA(), a->normalColor()) << "off the button while held";
     engine.input.scripted.Move(kOnA);
     Frames(1);
-    EXPECT_EQ(tintOfA(), a->pressedColor);
+    EXPECT_EQ(tintOfA(), a->pressedColor());
     engine.input.scripted.Release();
     Frames(1);
-    EXPECT_EQ(tintOfA(), a->normalColor);
-    a->interactable = false;
+    EXPECT_EQ(tintOfA(), a->normalColor());
+    a->SetInteractable(false);
     Frames(1);
-    EXPECT_EQ(tintOfA(), a->disabledColor);
+    EXPECT_EQ(tintOfA(), a->disabledColor());
     // The draw colour multiplies the tint in.
     const engine::UiDrawList& list = engine.ui.BuildDrawList();
     ASSERT_EQ(list.quads().size(), 2u);
-    EXPECT_EQ(list.quads()[0].colour, a->disabledColor);
+    EXPECT_EQ(list.quads()[0].colour, a->disabledColor());
 }
 
 TEST_F(UiPointerTest, ScriptedClickTapsTheCentreOfTheElementAtAPath) {
@@ -199,7 +199,7 @@ TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer) {
     EXPECT_THAT(changes, testing::ElementsAre(testing::FloatNear(0.25f, 1e-4f),
                                               testing::FloatNear(0.5f, 1e-4f), 1.0f));
     engine.ui.Layout();
-    EXPECT_EQ(fill->anchorMax.x, 1.0f);
+    EXPECT_EQ(fill->anchorMax().x, 1.0f);
     EXPECT_NEAR(fill->screenRect().width(), 400.0f, 1e-3f);
 }
 
@@ -219,7 +219,7 @@ TEST_F(SliderTest, ValueIsClampedRoundedAndOnlyAChangeNotifies) {
 }
 
 TEST_F(SliderTest, ANonInteractableSliderIgnoresThePointer) {
-    slider->interactable = false;
+    slider->SetInteractable(false);
     engine.input.scripted.Press(At(0.75f));
     engine.input.scripted.Move(At(0.9f));
     engine.input.scripted.Release();
@@ -292,10 +292,10 @@ TEST_F(ScrollRectTest, DraggingMovesTheListWithinItsEndsAndClicksNothing) {
     };
     Build(10);
     for (const Case& c : cases) {
-        content->anchoredPosition = {0, 0};
+        content->SetAnchoredPosition({0, 0});
         engine.ui.Layout();
         for (float dy : c.drags) Drag({300, 300}, {0, dy});
-        EXPECT_NEAR(content->anchoredPosition.y, c.contentY, 1e-3f) << c.name;
+        EXPECT_NEAR(content->anchoredPosition().y, c.contentY, 1e-3f) << c.name;
     }
     EXPECT_TRUE(clicked.empty()) << "a drag is not a click on the slot under the finger";
 }
@@ -310,5 +310,5 @@ TEST_F(ScrollRectTest, ATapOnASlotClicksItAndSlotsOutsideTheViewAreNotHit) {
 TEST_F(ScrollRectTest, AShortListStaysAtTheTop) {
     Build(3);
     Drag({300, 450}, {0, 200});
-    EXPECT_NEAR(content->anchoredPosition.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
 }

@@ -64,16 +64,16 @@ TEST_F(UiRaycastTest, ListsTopMostFirstAndSkipsWhatMayNotStopARay) {
         {"raycastTarget off", [](UiRaycastTest& t) { t.label->raycastTarget = false; }, {"B", "A", "Back"}},
         {"group letting rays through",
          [](UiRaycastTest& t) {
-             t.a->gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+             t.a->gameObject().AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false);
          },
          {"B", "Back"}},
         {"transparent group still blocks",
-         [](UiRaycastTest& t) { t.a->gameObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f; },
+         [](UiRaycastTest& t) { t.a->gameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.0f); },
          {"B", "Label", "A", "Back"}},
         {"group switched off",
          [](UiRaycastTest& t) {
              auto& g = t.a->gameObject().AddComponent<engine::CanvasGroup>();
-             g.blocksRaycasts = false;
+             g.SetBlocksRaycasts(false);
              g.SetEnabled(false);
          },
          {"B", "Label", "A", "Back"}},
