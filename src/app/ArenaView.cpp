@@ -17,6 +17,9 @@ namespace {
 constexpr float kStep = 1.0f / 30.0f;
 // Half the spacing of the height samples that give the surface's slope.
 constexpr float kSlopeSample = 0.05f;
+// Far more than the rounding of the kill-zone distances in arena units: a point this much
+// clearer of every zone than the margin is not near one however the distances round.
+constexpr float kClearSlack = 0.01f;
 
 glm::vec3 Flat(const glm::vec3& v) {
     return {v.x, 0.0f, v.z};
@@ -37,6 +40,7 @@ void ArenaView::Refresh(Zolva::Map* map, Zolva::SlopeManager* surface) {
     _killBoxes.clear();
     // Read every time: kill zones may come and go during a fight.
     if (map) _CollectKillZones(map->transform());
+    _clearRadius = KillZoneDistance(_center);
 }
 
 // Every active kill-zone box at or below `t`.
@@ -95,7 +99,11 @@ bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& 
         slide.ApplyForces(up, slide.slopeEffectMultiplier, kStep, kStep);
         p = slide.MoveAlongSurface(p, up, kStep);
         p.y = _SurfaceHeight(p.x, p.z);
-        if (glm::length(Flat(p - _center)) > _radius - margin || _NearKillZone(p, margin)) return false;
+        float fromCenter = glm::length(Flat(p - _center));
+        if (fromCenter > _radius - margin) return false;
+        // Every kill zone is at least _clearRadius - fromCenter away.
+        if (fromCenter + margin + kClearSlack < _clearRadius) continue;
+        if (_NearKillZone(p, margin)) return false;
     }
     return true;
 }

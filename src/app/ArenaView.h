@@ -53,6 +53,9 @@ private:
 
     engine::Ref<Zolva::SlopeManager> _surface;
     std::vector<KillBox> _killBoxes;  // keeps its capacity from one refresh to the next
+    // The ground distance from the centre to the nearest kill zone: a point closer to the centre
+    // than that, by more than the margin, is near none of them.
+    float _clearRadius = 0.0f;
     glm::vec3 _center{0.0f};
     float _radius = 14.0f;
 };

@@ -119,11 +119,17 @@ void Watch(const GameObject& object, const Parts& parts, LayoutEntry& e) {
     e.scale = t.localScale();
 }
 
+// Whether the object has the components it had when `e` was noted (they are only ever appended,
+// so the same count and the same last one mean the same list).
+bool SameComponents(const GameObject& object, const LayoutEntry& e) {
+    const auto& components = object.components();
+    if (components.size() != e.componentCount) return false;
+    return components.empty() || components.back()->Life() == e.lastComponent;
+}
+
 // Whether anything that the last layout of `object` read there changed since.
 bool Changed(const GameObject& object, const LayoutEntry& e) {
-    const auto& components = object.components();
-    if (components.size() != e.componentCount) return true;
-    if (!components.empty() && components.back()->Life() != e.lastComponent) return true;
+    if (!SameComponents(object, e)) return true;
     for (int i = 0; i < e.partCount; ++i) {
         const UiLayoutRecord::Part& p = e.parts[i];
         if (p.ui->enabled() != p.enabled || p.ui->layoutVersion() != p.version) return true;
@@ -207,10 +213,23 @@ private:
 
 // An overlay canvas covers the screen; its Transform is driven so that the world positions of the
 // elements below are screen pixels.
-void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiProjection& projection,
-                    UiNode& root) {
-    auto* scaler = canvas.GetComponent<CanvasScaler>();
-    float scale = scaler && scaler->enabled() ? scaler->ScaleFactorFor(screen) : 1.0f;
+void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiLayoutRecord& record,
+                    UiProjection& projection, UiNode& root) {
+    UiLayoutRecord::ScaleInputs inputs;
+    bool sameComponents =
+        !record.entries.empty() && SameComponents(canvas.gameObject(), record.entries.front());
+    inputs.scaler = sameComponents ? record.scale.scaler : canvas.GetComponent<CanvasScaler>();
+    inputs.scaled = inputs.scaler && inputs.scaler->enabled();
+    inputs.screen = screen;
+    if (inputs.scaled) {
+        inputs.reference = inputs.scaler->referenceResolution;
+        inputs.match = inputs.scaler->matchWidthOrHeight;
+    }
+    if (!(inputs == record.scale)) {
+        record.scaleFactor = inputs.scaled ? inputs.scaler->ScaleFactorFor(screen) : 1.0f;
+        record.scale = inputs;
+    }
+    float scale = record.scaleFactor;
     canvas.SetLayoutScale(scale, screen);
     projection.centre = screen * 0.5f;
     projection.scale = scale;
@@ -237,8 +256,7 @@ bool PrepareWorld(Canvas& canvas, const RectTransform& rect, UiLayoutRecord& rec
     if (!projection.camera) return false;
     glm::mat4 view = projection.camera->ViewMatrix(), lens = projection.camera->ProjectionMatrix();
     glm::vec2 screen = projection.camera->ScreenSize();
-    bool moved =
-        view != record.cameraView || lens != record.cameraProjection || screen != record.cameraScreen;
+    bool moved = view != record.cameraView || lens != record.cameraProjection || screen != record.cameraScreen;
     record.cameraView = view;
     record.cameraProjection = lens;
     record.cameraScreen = screen;
@@ -260,7 +278,7 @@ void LayoutCanvas(Canvas& canvas, glm::vec2 screen, UiVisitor* visitor) {
     if (canvas.renderMode == RenderMode::WorldSpace)
         cameraMoved = PrepareWorld(canvas, rect, record, projection, root);
     else
-        PrepareOverlay(canvas, rect, screen, projection, root);
+        PrepareOverlay(canvas, rect, screen, record, projection, root);
     bool rootChanged = cameraMoved || !(projection == record.projection);
     record.projection = projection;
     if (!record.entries.empty() && !(record.entries.front().node.localRect == root.localRect))

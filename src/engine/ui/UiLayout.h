@@ -21,6 +21,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
 class Graphic;
 class UiBehaviour;
 
@@ -59,8 +60,19 @@ struct UiLayoutRecord {
         UiNode node;  // as handed to the children
     };
 
+    // What an overlay canvas's scale was worked out from.
+    struct ScaleInputs {
+        const CanvasScaler* scaler = nullptr;  // as found on the canvas's current components
+        bool scaled = false;
+        glm::vec2 screen{0.0f}, reference{0.0f};
+        float match = 0.0f;
+        friend bool operator==(const ScaleInputs&, const ScaleInputs&) = default;
+    };
+
     std::vector<Entry> entries;
     UiProjection projection;  // the nodes point here
+    ScaleInputs scale;
+    float scaleFactor = 1.0f;
     // What a world canvas's projection read from its camera.
     glm::mat4 cameraView{1.0f};
     glm::mat4 cameraProjection{1.0f};

@@ -78,10 +78,12 @@ public:  // the table's changes reach the elements
             seen.numbers.insert(seen.numbers.end(), {q.uvMin.x, q.uvMin.y, q.uvMax.x, q.uvMax.y, q.colour.r,
                                                      q.colour.a, q.clipMin.x, q.clipMax.y});
         }
-        for (glm::vec2 p :
-             {glm::vec2(524, 1544), glm::vec2(774, 1544), glm::vec2(300, 2000), glm::vec2(624, 500)})
-            for (const engine::UiRaycastHit& hit : engine.ui.Raycast(p))
-                seen.names.push_back(hit.gameObject->name());
+        // Ray casts at the screen centres of some elements, as the pass left them.
+        for (const char* path :
+             {"Keep/Panel/A", "Keep/Panel/B", "Keep/Panel/List/Item0", "Keep/Panel/Slider"})
+            if (RectTransform* r = engine.ui.FindElement(path))
+                for (const engine::UiRaycastHit& hit : engine.ui.Raycast(r->screenRect().center()))
+                    seen.names.push_back(hit.gameObject->name());
         if (auto at = engine.ui.ScreenPointOf("Keep/Panel/A"))
             seen.numbers.insert(seen.numbers.end(), {at->x, at->y});
         Collect(canvas->transform(), seen);
@@ -167,11 +169,13 @@ const Change kChanges[] = {
     {"reparented", [](UiLayoutKeepTest& t) { t.a->transform().SetParent(&t.button->transform(), false); }},
     {"component added",
      [](UiLayoutKeepTest& t) { t.a->gameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.3f); }},
-    {"screen size", [](UiLayoutKeepTest& t) { t.SetScreen(1080, 1920); }},
+    {"screen size", [](UiLayoutKeepTest& t) { t.SetScreen(1248, 2688); }},
     {"scaler reference",
      [](UiLayoutKeepTest& t) {
          t.canvas->GetComponent<engine::CanvasScaler>()->referenceResolution = {1080, 1920};
      }},
+    {"scaler disabled",
+     [](UiLayoutKeepTest& t) { t.canvas->GetComponent<engine::CanvasScaler>()->SetEnabled(false); }},
     {"slider value", [](UiLayoutKeepTest& t) { t.slider->SetValue(0.2f); }},
     {"grid columns", [](UiLayoutKeepTest& t) { t.grid->columns = 1; }},
 };
@@ -180,7 +184,7 @@ const Change kChanges[] = {
 
 TEST_F(UiLayoutKeepTest, EachChangeIsSeenByTheNextPass) {
     for (const Change& change : kChanges) {
-        SetScreen(1248, 2688);
+        SetScreen(1080, 2400);
         Build();
         Seen before = Look();
         ASSERT_EQ(Look(), before) << change.name << ": a pass over an unchanged canvas";
