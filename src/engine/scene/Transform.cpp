@@ -145,8 +145,11 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 }
 
 void Transform::_MarkDirty() {
-    if (_dirty) return;  // a stale node's subtree is already stale (and was counted)
+    // A stale node's subtree is already stale (and was counted): reading a child's value reads
+    // its parent's first.
+    if (_dirty && _rotationDirty) return;
     _dirty = true;
+    _rotationDirty = true;
     _inverseDirty = true;
     ++_version;
     for (Transform* c : _children) c->_MarkDirty();
@@ -178,7 +181,6 @@ const glm::mat4& Transform::localToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
                           glm::scale(glm::mat4(1.0f), _localScale);
         _world = _parent ? _parent->localToWorldMatrix() * local : local;
-        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
         _dirty = false;
     }
     return _world;
@@ -192,8 +194,13 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
     return _worldInverse;
 }
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+// Kept apart from the matrix: axes and rotations are read far more often than the matrix of a
+// turned transform is.
 glm::quat Transform::rotation() const {
-    localToWorldMatrix();
+    if (_rotationDirty) {
+        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+        _rotationDirty = false;
+    }
     return _worldRotation;
 }
 glm::vec3 Transform::lossyScale() const {

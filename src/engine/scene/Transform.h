@@ -101,7 +101,8 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 _worldInverse{1.0f};  // inverse of _world, kept until the placement changes
-    mutable bool _dirty = true;
+    mutable bool _dirty = true;          // _world is stale
+    mutable bool _rotationDirty = true;  // _worldRotation is stale
     mutable bool _inverseDirty = true;  // always set with _dirty
     uint32_t _version = 0;
 };
