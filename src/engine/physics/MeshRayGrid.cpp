@@ -21,6 +21,9 @@ namespace {
 constexpr int kMaxCellsPerAxis = 512;
 // A ray whose footprint spans more cells than this walks the tree instead.
 constexpr int kMaxCellsPerRay = 64;
+// A cell listing more leaves than this (where many triangles meet) takes its plane tests four at a
+// time; in others the box test turns most leaves down for less.
+constexpr uint32_t kCrowdedCell = 12;
 // Bullet's triangle test accepts a point up to 1e-4 of the triangle's longest edge outside the
 // triangle; a triangle counts as near anything within twice that, plus room for rounding.
 constexpr float kEdgeReach = 2e-4f;
@@ -176,7 +179,27 @@ bool MeshRayGrid::Build(btBvhTriangleMeshShape& shape) {
         _cellStart.push_back(static_cast<uint32_t>(_cellLeaves.size()));
     }
     _seen.assign(_leaves.size(), 0);
+    _BuildCellPlanes();
     return true;
+}
+
+// Cell c's planes start at block _cellStart[c] / 4 + c: each cell has at most one block more than
+// its leaves fill, so the blocks of cells before it number at most that. Unused lanes hold zero
+// planes (no ray crosses them, and they are never looked at).
+void MeshRayGrid::_BuildCellPlanes() {
+    size_t cells = _cellStart.size() - 1;
+    _cellPlanes.assign(_cellLeaves.size() / 4 + cells + 1, PlaneBlock{});
+    for (size_t c = 0; c < cells; ++c) {
+        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
+            uint32_t at = k - _cellStart[c];
+            PlaneBlock& block = _cellPlanes[_cellStart[c] / 4 + c + at / 4];
+            const Leaf& leaf = _leaves[_cellLeaves[k]];
+            block.x[at % 4] = leaf.normal.x();
+            block.y[at % 4] = leaf.normal.y();
+            block.z[at % 4] = leaf.normal.z();
+            block.offset[at % 4] = leaf.offset;
+        }
+    }
 }
 
 // Lists the leaf in every cell its triangle comes within reach of; leaves arrive in node order,
@@ -314,18 +337,24 @@ void MeshRayGrid::_Process(btTriangleRaycastCallback& callback, const Leaf& leaf
 // leaf's stored plane, and the walk's ray and box test: a triangle both take is reported as that
 // test reports it. The same operations in the same order give the same bits.
 void MeshRayGrid::_Process(btTriangleRaycastCallback& ray, const Leaf& leaf, const Query& q) const {
+    btScalar distA = leaf.normal.dot(ray.m_from);
+    distA -= leaf.offset;
+    btScalar distB = leaf.normal.dot(ray.m_to);
+    distB -= leaf.offset;
+    _Finish(ray, leaf, q, distA, distB, distA / (distA - distB));
+}
+
+// The test from the distances of the ray's ends to the plane, and where it crosses the plane (a
+// number of any value where it does not).
+void MeshRayGrid::_Finish(btTriangleRaycastCallback& ray, const Leaf& leaf, const Query& q, btScalar distA,
+                          btScalar distB, btScalar distance) const {
+    if (distA * distB >= btScalar(0.0)) return;
+    if ((ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return;
+    if (!(distance < ray.m_hitFraction)) return;
     const btVector3& vert0 = leaf.corners[0];
     const btVector3& vert1 = leaf.corners[1];
     const btVector3& vert2 = leaf.corners[2];
     const btVector3& triangleNormal = leaf.normal;
-    btScalar distA = triangleNormal.dot(ray.m_from);
-    distA -= leaf.offset;
-    btScalar distB = triangleNormal.dot(ray.m_to);
-    distB -= leaf.offset;
-    if (distA * distB >= btScalar(0.0)) return;
-    if ((ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return;
-    const btScalar distance = distA / (distA - distB);
-    if (!(distance < ray.m_hitFraction)) return;
     btVector3 point;
     point.setInterpolate3(ray.m_from, ray.m_to, distance);
     btVector3 v0p = vert0 - point;
@@ -338,6 +367,29 @@ void MeshRayGrid::_Process(btTriangleRaycastCallback& ray, const Leaf& leaf, con
     if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
     bool flip = (ray.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0);
     ray.m_hitFraction = ray.reportHit(flip ? -leaf.unitNormal : leaf.unitNormal, distance, leaf.partId, leaf.triangleIndex);
+}
+
+// A ray over one cell: the plane distances of four leaves at a time (the same operations as
+// _Process's, lane by lane), then the rest of the test for each leaf in order. Where many
+// triangles meet (a fan's centre), most leaves fail at the plane distance or the box test.
+void MeshRayGrid::_CellRay(btTriangleRaycastCallback& ray, size_t c, const Query& q) const {
+    auto splat = [](btScalar v) { return Lanes{v, v, v, v}; };
+    const Lanes fromX = splat(ray.m_from.x()), fromY = splat(ray.m_from.y()), fromZ = splat(ray.m_from.z());
+    const Lanes toX = splat(ray.m_to.x()), toY = splat(ray.m_to.y()), toZ = splat(ray.m_to.z());
+    uint32_t first = _cellStart[c], count = _cellStart[c + 1] - first;
+    const PlaneBlock* block = &_cellPlanes[first / 4 + c];
+    for (uint32_t k = 0; k < count; k += 4, ++block) {
+        Lanes distA = block->x * fromX + block->y * fromY + block->z * fromZ;
+        distA -= block->offset;
+        Lanes distB = block->x * toX + block->y * toY + block->z * toZ;
+        distB -= block->offset;
+        Lanes distance = distA / (distA - distB);
+        for (uint32_t lane = 0; lane < 4 && k + lane < count; ++lane) {
+            if (distA[lane] * distB[lane] >= btScalar(0.0) || !(distance[lane] < ray.m_hitFraction)) continue;
+            const Leaf& leaf = _leaves[_cellLeaves[first + k + lane]];
+            if (_Candidate(leaf, q)) _Finish(ray, leaf, q, distA[lane], distB[lane], distance[lane]);
+        }
+    }
 }
 #endif
 
@@ -385,6 +437,12 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
     auto cell = [this](int u, int v) { return static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u); };
     if (range[0] == range[2] && range[1] == range[3]) {
         size_t c = cell(range[0], range[1]);
+#if !ENGINE_RAY_GRID_CALLS_BULLET
+        if (_cellStart[c + 1] - _cellStart[c] > kCrowdedCell) {
+            _CellRay(callback, c, q);
+            return true;
+        }
+#endif
         for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
             const Leaf& leaf = _leaves[_cellLeaves[k]];
             if (_Candidate(leaf, q)) _Process(callback, leaf, q);

@@ -80,6 +80,10 @@ private:
     bool _CellRange(const btVector3& from, const btVector3& to, int range[4]) const;
     bool _Candidate(const Leaf& leaf, const Query& query) const;
     void _Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query) const;
+    void _Finish(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query, btScalar distA,
+                 btScalar distB, btScalar distance) const;
+    void _CellRay(btTriangleRaycastCallback& callback, size_t cell, const Query& query) const;
+    void _BuildCellPlanes();
 
     const btQuantizedBvh* _bvh = nullptr;
     std::vector<Leaf> _leaves;     // in the order of the tree's node array
@@ -89,6 +93,12 @@ private:
     int _cellsU = 0, _cellsV = 0;
     std::vector<uint32_t> _cellStart;  // leaves of cell c: _cellLeaves[_cellStart[c] .. _cellStart[c + 1])
     std::vector<uint32_t> _cellLeaves;
+    // The planes of each cell's leaves, four to a block, in the cell's order (see _BuildCellPlanes).
+    typedef btScalar Lanes __attribute__((vector_size(4 * sizeof(btScalar))));
+    struct PlaneBlock {
+        Lanes x, y, z, offset;
+    };
+    std::vector<PlaneBlock> _cellPlanes;
     std::vector<std::array<float, 2>> _cellBands;  // per cell: the lowest upLo and highest upHi of its leaves
     // Scratch of a query over several cells: the leaves seen, and a mark per leaf.
     mutable std::vector<uint32_t> _candidates;

@@ -2,6 +2,7 @@
 // leaves one mesh collider); the hits must be Bullet's own, to the bit. Also the tree cache.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine/physics/PhysicsFixture.h"
@@ -32,6 +33,10 @@ std::vector<Ray> Rays(const engine::Mesh& mesh, const glm::mat4& placement) {
     for (size_t i = 0; i < mesh.positions.size(); i += 7) points.push_back(mesh.positions[i]);
     for (size_t i = 0; i + 1 < mesh.indices.size(); i += 11)
         points.push_back((mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]]) * 0.5f);
+    // Just off the centre, where the triangles of the fan all come within the test's tolerance
+    // (a spinner resting there drifts by about 1e-4).
+    for (float r : {1e-5f, 1e-4f, 1e-3f})
+        for (int k = 0; k < 8; ++k) points.push_back({r * std::cos(0.3f + 0.785f * k), 0.0f, r * std::sin(0.3f + 0.785f * k)});
     for (glm::vec3& p : points) p = glm::vec3(placement * glm::vec4(p, 1.0f));
     for (int i = 0; i < 1500; ++i) points.push_back({across(random), height(random), across(random)});
     std::vector<Ray> rays;
