@@ -56,6 +56,12 @@ void MergeDemoScript::Awake() {
         MergeGrid& grid = *_mergeGrid;
         if (_mergeGridCursor != nullptr) _mergeGridCursor->currentMergeGrid = &grid;
         grid.onAddObject.AddListener(*this, [this](MergeGrid&, MergeGridObject* added) { _OnAddObject(added); });
+        // A load chooses the best spinner once, after its last cell: the same choice as after each cell.
+        grid.onLoaded.AddListener(*this, [this](MergeGrid&) {
+            if (!_refreshBestAfterLoad) return;
+            _refreshBestAfterLoad = false;
+            RefreshBestSpinner();
+        });
         grid.Init();
         if (!grid.HasSave()) {
             const bool startT1 = GAME != nullptr && GAME->AB_StartT1();
@@ -114,7 +120,11 @@ void MergeDemoScript::_OnAddObject(MergeGridObject* added) {
         });
     });
     engine::GameObject* visual = spinnerObject->visualObject();
-    if (visual && visual->GetComponentInChildren<Spinner>(true)) RefreshBestSpinner();
+    if (!visual || !visual->GetComponentInChildren<Spinner>(true)) return;
+    if (_mergeGrid != nullptr && _mergeGrid->isLoading())
+        _refreshBestAfterLoad = true;
+    else
+        RefreshBestSpinner();
 }
 
 // ---- Best spinner ---------------------------------------------------------------------------

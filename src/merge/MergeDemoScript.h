@@ -45,6 +45,7 @@ public:
     std::vector<engine::Ref<MergeGridObjectMergeable>> _listPossibleMergeables;
     engine::Ref<Spinner> _previousBestSpinner;
     engine::Ref<engine::Outline> _currentBSpinnerOutline;
+    bool _refreshBestAfterLoad = false;  // a spinner was added by the grid's load under way
     // The pedestal the best spinner stands on: follows its cell; may be empty.
     engine::Ref<engine::Transform> _bestSpinnerPlatform;
     // A marker bobbing above the best spinner; may be empty.

@@ -305,6 +305,13 @@ bool MergeGrid::HasSave() const {
 }
 
 void MergeGrid::Load(const std::string& key) {
+    _isLoading = true;
+    _LoadCells(key);
+    _isLoading = false;
+    onLoaded.Invoke(*this);
+}
+
+void MergeGrid::_LoadCells(const std::string& key) {
     if (_list2DSlots.Count() > 0) {
         for (auto& row : _list2DSlots.listArrays)
             for (auto& slot : row.listCells)

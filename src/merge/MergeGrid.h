@@ -36,6 +36,7 @@ public:
 
     engine::Event<MergeGrid&, MergeGridObject*> onAddObject;  // object may be null
     engine::Event<MergeGrid&> onIsDirty;
+    engine::Event<MergeGrid&> onLoaded;  // at the end of every Load, once its cells are restored
     std::string saveKey = "MergeGrid0";
     std::string _saveKey = "MergeGrid0";
     glm::ivec2 _gridSize{1, 1};  // x columns, y rows
@@ -87,6 +88,8 @@ public:
     const std::string& SaveKey() const { return saveKey; }
     bool hasObjectsChanged() const { return _hasObjectsChanged; }
     bool isDirty() const { return _isDirty; }
+    // True while Load restores the cells (the objects it adds are reported one by one meanwhile).
+    bool isLoading() const { return _isLoading; }
     // Merges made on this grid since it was created.
     int mergeCount() const { return _mergeCount; }
     SO_MergeDatas* mergeData() const;
@@ -104,9 +107,11 @@ private:
     void _UpdateGridParent();
     // Puts the saved object of cell (x, y) back; false (logged) when it cannot be restored.
     bool _RestoreCell(const std::string& key, int x, int y, const MergeSlotSave& save);
+    void _LoadCells(const std::string& key);
     std::string _NoSlotMessage(int x, int y) const;
 
     int _mergeCount = 0;
+    bool _isLoading = false;
 };
 
 }  // namespace Zolva

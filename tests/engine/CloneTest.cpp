@@ -1,6 +1,7 @@
 // Instantiate of a live object: names, placement, children and reflected fields are copied;
 // references into the copied tree point into the copy, references outside are kept, and
-// Awake runs for the copy with its references already in place.
+// Awake runs for the copy with its references already in place. Every case runs on a tree that
+// refers outside itself and on one that does not (it is copied without going through JSON).
 #include <gmock/gmock.h>
 
 #include <glm/gtx/string_cast.hpp>
@@ -53,7 +54,8 @@ class Unregistered : public engine::Component {
     ENGINE_COMPONENT(Unregistered)
 };
 
-class CloneTest : public testing_support::SceneFixture {
+// The parameter: whether the tree refers to an object outside it.
+class CloneTest : public testing_support::SceneFixture, public testing::WithParamInterface<bool> {
 protected:
     CloneTest() {
         engine.components.Register<CloneProbe>();
@@ -85,11 +87,16 @@ protected:
         probe->label = "top";
         probe->offset = {0.5f, -1.0f, 4.0f};
         probe->tip = &tip->transform();
-        probe->target = arena;
         probe->partner = partner;
         probe->tiers = {3, 1, 4};
-        probe->points = {Ref<Transform>(secondSlot->transform()), Ref<Transform>(arena->transform())};
+        probe->points = {Ref<Transform>(secondSlot->transform())};
+        if (refersOutside) {
+            probe->target = arena;
+            probe->points.emplace_back(arena->transform());
+        }
     }
+
+    const bool refersOutside = GetParam();
 
     GameObject* arena = nullptr;
     GameObject* root = nullptr;
@@ -101,7 +108,7 @@ protected:
     CloneProbe* partner = nullptr;
 };
 
-TEST_F(CloneTest, CopiesNamesPlacementAndChildren) {
+TEST_P(CloneTest, CopiesNamesPlacementAndChildren) {
     GameObject* copy = engine.scene.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, root);
@@ -124,7 +131,7 @@ TEST_F(CloneTest, CopiesNamesPlacementAndChildren) {
     EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
 }
 
-TEST_F(CloneTest, CopiesFieldsRemappingReferencesInsideAndKeepingThoseOutside) {
+TEST_P(CloneTest, CopiesFieldsRemappingReferencesInsideAndKeepingThoseOutside) {
     GameObject* copy = engine.scene.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
     auto* c = copy->GetComponent<CloneProbe>();
@@ -139,19 +146,21 @@ TEST_F(CloneTest, CopiesFieldsRemappingReferencesInsideAndKeepingThoseOutside) {
     EXPECT_EQ(c->offset, glm::vec3(0.5f, -1.0f, 4.0f));
     EXPECT_THAT(c->tiers, testing::ElementsAre(3, 1, 4));
     EXPECT_EQ(c->tip.Get(), copiedTip) << "inside: the copy's own child";
-    EXPECT_EQ(c->target.Get(), arena) << "outside: kept";
+    EXPECT_EQ(c->target.Get(), refersOutside ? arena : nullptr) << "outside: kept";
     EXPECT_EQ(c->partner.Get(), copiedBody.GetComponent<CloneProbe>());
     EXPECT_EQ(c->partner->label, "partner");
-    ASSERT_EQ(c->points.size(), 2u);
+    ASSERT_EQ(c->points.size(), refersOutside ? 2u : 1u);
     EXPECT_EQ(c->points[0].Get(), copiedSecondSlot) << "the second of two same-named siblings";
-    EXPECT_EQ(c->points[1].Get(), &arena->transform());
+    if (refersOutside) {
+        EXPECT_EQ(c->points[1].Get(), &arena->transform());
+    }
 
     // The original is untouched.
     EXPECT_EQ(probe->tip.Get(), &tip->transform());
     EXPECT_EQ(probe->partner.Get(), partner);
 }
 
-TEST_F(CloneTest, AwakeRunsForTheCopyWithReferencesInPlace) {
+TEST_P(CloneTest, AwakeRunsForTheCopyWithReferencesInPlace) {
     GameObject* copy = engine.scene.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
     auto* c = copy->GetComponent<CloneProbe>();
@@ -168,7 +177,7 @@ TEST_F(CloneTest, AwakeRunsForTheCopyWithReferencesInPlace) {
     EXPECT_FALSE(asleep->HasAwoken()) << "an inactive object waits for its activation";
 }
 
-TEST_F(CloneTest, CopyUnderAParentKeepsTheLocalPlacement) {
+TEST_P(CloneTest, CopyUnderAParentKeepsTheLocalPlacement) {
     GameObject& holder = Make("holder");
     holder.transform().SetLocalPosition({10, 0, 0});
     GameObject* copy = engine.scene.Instantiate(*root, &holder.transform());
@@ -178,16 +187,16 @@ TEST_F(CloneTest, CopyUnderAParentKeepsTheLocalPlacement) {
     EXPECT_EQ(copy->transform().position(), glm::vec3(11, 2, 3));
 }
 
-TEST_F(CloneTest, CopyOfACopyRemapsIntoTheNewestCopy) {
+TEST_P(CloneTest, CopyOfACopyRemapsIntoTheNewestCopy) {
     GameObject* first = engine.scene.Instantiate(*root);
     ASSERT_NE(first, nullptr);
     GameObject* second = engine.scene.Instantiate(*first);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetComponent<CloneProbe>()->tip.Get(), second->transform().Find("body/tip"));
-    EXPECT_EQ(second->GetComponent<CloneProbe>()->target.Get(), arena);
+    EXPECT_EQ(second->GetComponent<CloneProbe>()->target.Get(), refersOutside ? arena : nullptr);
 }
 
-TEST_F(CloneTest, AnUnregisteredComponentIsReportedAndLeftOut) {
+TEST_P(CloneTest, AnUnregisteredComponentIsReportedAndLeftOut) {
     body->AddComponent<Unregistered>();
     GameObject* copy = engine.scene.Instantiate(*root);
     ASSERT_NE(copy, nullptr);
@@ -196,5 +205,10 @@ TEST_F(CloneTest, AnUnregisteredComponentIsReportedAndLeftOut) {
     EXPECT_EQ(copy->transform().Find("body")->gameObject().GetComponent<Unregistered>(), nullptr);
     EXPECT_NE(copy->GetComponent<CloneProbe>(), nullptr) << "the rest is still copied";
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, CloneTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "RefersOutside" : "SelfContained";
+                         });
 
 }  // namespace

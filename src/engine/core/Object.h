@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 class Object;
@@ -18,7 +20,10 @@ struct Liveness {
 
 class Object {
 public:
-    Object() : _life(std::make_shared<Liveness>(Liveness{this})) {}
+    // Objects and their liveness blocks are made and destroyed by the hundred: both come from the
+    // thread's block pool.
+    ENGINE_POOLED_ALLOCATION
+    Object() : _life(std::allocate_shared<Liveness>(blockpool::Allocator<Liveness>{}, Liveness{this})) {}
     // Shares the liveness of another object (a transform lives and dies with its game object).
     explicit Object(std::shared_ptr<Liveness> shared) : _life(std::move(shared)) {}
     Object(const Object&) = delete;

@@ -2,8 +2,12 @@
 // components, which it owns. Objects themselves are owned by the Scene.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -15,6 +19,33 @@ namespace engine {
 class Component;
 class Scene;
 class Engine;
+
+// Whether a component is a T, as dynamic_cast answers it, remembered per (its class, T) in a small
+// table of the thread: lookups ask the same few questions over and over, and a dynamic_cast that
+// fails walks the whole class tree. A slot taken by another pair is simply asked again.
+struct ComponentCastMemo {
+    const std::type_info* from = nullptr;
+    const std::type_info* to = nullptr;
+    bool is = false;
+};
+inline thread_local ComponentCastMemo componentCastMemos[256];
+
+template <class T, class C>
+T* ComponentAs(C* c) {
+    if constexpr (std::is_base_of_v<T, C>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<C, T> || !std::is_polymorphic_v<T>) {
+        return dynamic_cast<T*>(c);  // a cross cast: not remembered
+    } else {
+        const std::type_info* from = &typeid(*c);
+        const std::type_info* to = &typeid(T);
+        const uint64_t mixed = (reinterpret_cast<std::uintptr_t>(from) >> 3) * 0x9E3779B97F4A7C15ull +
+                               (reinterpret_cast<std::uintptr_t>(to) >> 3) * 0xC2B2AE3D27D4EB4Full;
+        ComponentCastMemo& memo = componentCastMemos[mixed >> 56];
+        if (memo.from != from || memo.to != to) memo = {from, to, dynamic_cast<T*>(c) != nullptr};
+        return memo.is ? static_cast<T*>(c) : nullptr;
+    }
+}
 
 class GameObject : public Object {
 public:
@@ -44,7 +75,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -65,7 +96,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform.children())
             child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }

@@ -81,7 +81,10 @@ GameObject* Scene::LoadRoot(const Template& source) {
 }
 
 void Scene::_OnComponentAdded(Component& c) {
-    c._executionOrder = ExecutionOrderOf(c.TypeName());
+    const char* type = c.TypeName();
+    OrderMemo& memo = _orderMemo[(reinterpret_cast<std::uintptr_t>(type) >> 3) & (_orderMemo.size() - 1)];
+    if (memo.typeName != type) memo = {type, ExecutionOrderOf(type)};
+    c._executionOrder = memo.order;
     // A subclass without its own ENGINE_COMPONENT may override any hook.
     FrameHooks hooks = c.Hooks();
     c._hooks = hooks.owner && *hooks.owner == typeid(c) ? hooks.mask : uint8_t{kAllFrameHooks};
@@ -291,6 +294,7 @@ void Scene::_Free(GameObject& object) {
 void Scene::SetExecutionOrder(const std::string& typeName, int order) {
     assert(!_walking && "SetExecutionOrder while hooks are walked");
     _executionOrder[typeName] = order;
+    _orderMemo.fill({});
     for (const auto& o : _objects)
         for (const auto& c : o->_components)
             if (typeName == c->TypeName()) c->_executionOrder = order;

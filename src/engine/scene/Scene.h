@@ -2,6 +2,8 @@
 // hierarchy order, and performs creation, activation and deferred destruction.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +124,13 @@ private:
         size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> _executionOrder;
+    // The execution order by the address of a class's type name (a class gives its own string), so
+    // that adding a component does not hash its name; emptied when an order is set.
+    struct OrderMemo {
+        const char* typeName = nullptr;
+        int order = 0;
+    };
+    std::array<OrderMemo, 64> _orderMemo{};
     int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
     bool _walking = false;    // hooks are being walked
 };

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerTable.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TreeRecording.h"
 #include "engine/ui/UiBehaviour.h"
 
 namespace engine {
@@ -324,6 +325,23 @@ ordered_json WriteTree(const GameObject& root, const TreeWriteOptions& options) 
 }
 
 GameObject* CloneTree(Scene& scene, const GameObject& original, Transform* parent) {
+    // A tree whose references all stay inside it is copied field by field, without going
+    // through JSON text; one that refers outside takes the JSON path below, which keeps them.
+    Engine& engine = scene.engine();
+    if (std::unique_ptr<TreeRecording> recording = TreeRecording::Record(original, engine.components)) {
+        bool exact = true;
+        GameObject* root = recording->Build(scene, parent, engine.components, &engine.resources, exact);
+        if (root && exact) {
+            root->SetName(original.name() + "(Clone)");
+            return root;
+        }
+        // Cannot happen with a fresh recording unless a component lists its fields differently
+        // from one call to the next: the partial copy is dropped and the JSON path decides.
+        if (root) {
+            root->SetActive(false);
+            scene.Destroy(*root);
+        }
+    }
     std::vector<Object*> outside;
     TreeWriteOptions options;
     options.encodeOutside = [&](Object* target) {
