@@ -73,6 +73,24 @@ std::string OutOfRange(const json& j, const char* expected) {
 JsonReader::JsonReader(const json& object, JsonReadContext& context, std::string where)
     : _object(&object), _context(&context), _where(std::move(where)) {}
 
+JsonReader::JsonReader(const json& object, const JsonReader& outer, const char* name)
+    : _object(&object), _context(outer._context), _outer(&outer), _nameInOuter(name) {}
+
+std::string JsonReader::_Where() const {
+    if (!_outer) return _where;
+    return _outer->_Where() + " field '" + _outer->_NameOf(_nameInOuter) + "'";
+}
+
+std::string JsonReader::_NameOf(const char* name) const {
+    return name ? std::string(name) : _ElementName(_list);
+}
+
+std::string JsonReader::_ElementName(const ListFrame* frame) {
+    if (!frame) return {};
+    return (frame->name ? std::string(frame->name) : _ElementName(frame->outer)) + "[" +
+           std::to_string(frame->index) + "]";
+}
+
 const json* JsonReader::_Find(const char* name) {
     if (!name) return _element;
     if (!_object->is_object()) return nullptr;
@@ -87,7 +105,7 @@ const json* JsonReader::_Find(const char* name) {
 
 void JsonReader::_Error(const char* name, const std::string& problem) {
     if (!_context->report) return;
-    _context->report->Error(_where + " field '" + (name ? name : _elementName) + "': " + problem);
+    _context->report->Error(_Where() + " field '" + _NameOf(name) + "': " + problem);
 }
 
 void JsonReader::CheckUnknownFields(std::initializer_list<const char*> ignored) {
@@ -207,7 +225,7 @@ void JsonReader::Reference(const char* name, RefAccess& ref) {
     } else if (j->is_string() && !j->get<std::string>().empty() && j->get<std::string>()[0] == '#') {
         if (_context->refs)
             _context->refs->push_back({ref.DeferredSetter(), j->get<std::string>(),
-                                       _where + " field '" + (name ? name : _elementName) + "'"});
+                                       _Where() + " field '" + _NameOf(name) + "'"});
         else
             _Error(name, "references are not allowed here");
     } else if (j->is_object() && j->contains("$external") && (*j)["$external"].is_number_unsigned() &&
@@ -231,15 +249,15 @@ void JsonReader::List(const char* name, ListAccess& list) {
     }
     list.Resize(j->size());
     const json* saved = _element;
-    std::string savedName = std::move(_elementName);
-    std::string listName = name ? name : savedName;
+    ListFrame frame{name, 0, _list};
+    _list = &frame;
     for (size_t i = 0; i < j->size(); ++i) {
         _element = &(*j)[i];
-        _elementName = listName + "[" + std::to_string(i) + "]";
+        frame.index = i;
         list.VisitElement(i, *this);
     }
     _element = saved;
-    _elementName = std::move(savedName);
+    _list = frame.outer;
 }
 
 void JsonReader::Record(const char* name, const std::function<void(Reflector&)>& body) {
@@ -249,7 +267,7 @@ void JsonReader::Record(const char* name, const std::function<void(Reflector&)>&
         _Error(name, "expected an object");
         return;
     }
-    JsonReader nested(*j, *_context, _where + " field '" + (name ? name : _elementName) + "'");
+    JsonReader nested(*j, *this, name);
     body(nested);
     nested.CheckUnknownFields();
 }

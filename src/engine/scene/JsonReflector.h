@@ -72,14 +72,30 @@ public:
     Resources* resources() const override { return _context->resources; }
 
 private:
+    // The list being read: its field name (null: the list is itself an element, named after the
+    // enclosing element) and the element at hand. Kept on the stack of List while it reads.
+    struct ListFrame {
+        const char* name;
+        size_t index;
+        const ListFrame* outer;
+    };
+    // A reader of a record nested in `outer`'s field `name` (null: its current element).
+    JsonReader(const nlohmann::json& object, const JsonReader& outer, const char* name);
+
     const nlohmann::json* _Find(const char* name);
     void _Error(const char* name, const std::string& problem);
+    // Names for messages, put together only when one is written.
+    std::string _Where() const;
+    std::string _NameOf(const char* name) const;
+    static std::string _ElementName(const ListFrame* frame);
 
     const nlohmann::json* _object;
     const nlohmann::json* _element = nullptr;  // current list element, for null names
-    std::string _elementName;                  // its name in messages: "enemyList[2]"
+    const ListFrame* _list = nullptr;          // its name in messages: "enemyList[2]"
     JsonReadContext* _context;
-    std::string _where;
+    std::string _where;                       // of a reader that is not nested
+    const JsonReader* _outer = nullptr;
+    const char* _nameInOuter = nullptr;
     std::vector<const char*> _visited;
 };
 
