@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
         if (!_listeners) return;
         if (_depth == 0) Prune();
         ++_depth;
-        std::deque<Listener>& listeners = *_listeners;
+        Listeners& listeners = *_listeners;
         size_t n = listeners.size();
         for (size_t i = 0; i < n && !_clearPending; ++i) {
             const Listener& l = listeners[i];
@@ -59,14 +60,18 @@ private:
     void Prune() {
         std::erase_if(*_listeners, [](const Listener& l) { return l.hasOwner && !(l.owner && l.owner->object); });
     }
-    std::deque<Listener>& _List() {
+    // Its blocks come from the thread's block pool: objects made by the hundred listen to their
+    // own events from their first frame.
+    using Listeners = std::deque<Listener, blockpool::Allocator<Listener>>;
+
+    Listeners& _List() {
         if (!_listeners) _listeners.emplace();
         return *_listeners;
     }
 
     // Made at the first listener: an empty deque already takes two allocations, and most
     // events of most objects are never listened to.
-    std::optional<std::deque<Listener>> _listeners;
+    std::optional<Listeners> _listeners;
     int _depth = 0;
     bool _clearPending = false;
 };
