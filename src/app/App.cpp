@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "app/Balance.h"
 #include "app/LevelRunner.h"
@@ -46,8 +48,33 @@ std::string AnswerPage(engine::Engine& engine, const std::string& question) {
     return at ? nlohmann::json{at->x, at->y}.dump() : "null";
 }
 
+// What a window run loads before its first frame: the scene, the stored level, the services'
+// options, the input script and the sound device. False after logging what failed.
+bool LoadWindowRun(engine::Engine& engine, const Options& options) {
+    bool ready = LoadScene(engine, options.scene) != nullptr;
+    SetStoredLevel(options.level);
+    ApplyServiceOptions(engine, options);
+    if (ready && !options.script.empty()) ready = QueueScriptFile(engine, options.script);
+    if (ready) engine.audio.Open();
+    return ready;
+}
+
+// Runs LoadWindowRun on another core while the caller opens the window; most of a cold start is
+// the GL driver's own loading. Without threads (browser builds) the result is invalid and the
+// caller loads after.
+std::future<bool> LoadBeside(engine::Engine& engine, const Options& options) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+        return std::async(std::launch::async, [&engine, &options] { return LoadWindowRun(engine, options); });
+    } catch (const std::system_error&) {
+    }
+#endif
+    return {};
+}
+
 // A window run; with --headless the window stays hidden (screenshots, benchmarks) and time is fixed.
 // The engine and the window live on the heap: in the browser the loop outlives this stack.
+// Until the content has loaded, this thread touches nothing of the engine but its log.
 int RunWindowed(engine::Engine& engine, const Options& options) {
     engine.ui.PrefetchFonts();  // baked on other cores while the window and the scene load
     auto windowOwner = std::make_unique<engine::Window>(engine.log);
@@ -55,27 +82,30 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     engine::WindowConfig windowConfig;
     windowConfig.hidden = options.headless;
     windowConfig.vsync = options.benchFrames == 0;
-    if (!window.Open(windowConfig)) {
+    // Content loads at the size the window asks for; Attach sets the drawable's before the first frame.
+    engine.platform.SetWindowRun(true);
+    engine.platform.SetScreenSize(windowConfig.width, windowConfig.height);
+    bool video = window.StartVideo(windowConfig);  // before content is parsed beside it
+    std::future<bool> loading = video ? LoadBeside(engine, options) : std::future<bool>{};
+    bool opened = video && window.Open(windowConfig);
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (opened) renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
+    bool ready = loading.valid() ? loading.get() : opened && renderer && LoadWindowRun(engine, options);
+    if (!opened) {
         if (window.noDisplay())
             engine.log.Error(
                 "App : no display to show the game's window on; without one, play the headless main "
                 "job: scripts/play --headless --autoplay --levels 10");
         return 1;
     }
-    auto renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
     if (!renderer) return 1;
+    renderer->meshes = std::move(engine.renderer->meshes);  // the shapes the content asked for while loading
     engine.renderer = std::move(renderer);
     window.Attach(engine);
     window.onBack = PressInGameBack;
-    bool ready = LoadScene(engine, options.scene) != nullptr;
-    SetStoredLevel(options.level);
-    ApplyServiceOptions(engine, options);
     engine::browser::SetPageQuery([&engine](const std::string& question) { return AnswerPage(engine, question); });
     // A script drives the pointer in place of the mouse and touch (screenshots, benchmarks).
-    if (ready && !options.script.empty()) {
-        ready = QueueScriptFile(engine, options.script);
-        engine.input.UseSource(engine::InputSourceKind::Script);
-    }
+    if (ready && !options.script.empty()) engine.input.UseSource(engine::InputSourceKind::Script);
     engine::WindowLoopOptions loop;
     loop.frames = options.benchFrames > 0 ? options.benchFrames : options.frames;
     loop.fixedDeltaTime = options.headless ? engine.config().headlessDeltaTime : 0.0f;

@@ -100,7 +100,7 @@ std::string LanguageOfLocale(const char* locale) {
 
 std::string Platform::systemLanguage() const {
     if (_languageOverride) return *_languageOverride;
-    if (!_headless && SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!_headless && _windowRun) {
         if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
             std::string code = LanguageOfLocale(locales[0].language);
             SDL_free(locales);

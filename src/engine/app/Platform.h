@@ -67,6 +67,8 @@ public:
     // The device language as a lower-case ISO 639 code ("fr"); empty when unknown. A window run
     // asks SDL, otherwise LANGUAGE, LC_ALL, LC_MESSAGES and LANG are read; a test may set it.
     std::string systemLanguage() const;
+    // Set by a window run before its content loads (which may be while the window opens).
+    void SetWindowRun(bool on) { _windowRun = on; }
     void SetSystemLanguage(std::optional<std::string> code) { _languageOverride = std::move(code); }
 
     // Opens an http(s) page in the system browser (window runs); every request is recorded.
@@ -97,6 +99,7 @@ private:
     bool _SystemReachable();
 
     bool _headless;
+    bool _windowRun = false;
     int _screenWidth = kReferenceWidth;
     int _screenHeight = kReferenceHeight;
     long _blockedMs = 0;

@@ -58,8 +58,8 @@ Window::~Window() {
     Close();
 }
 
-bool Window::Open(const WindowConfig& config) {
-    if (_window) return true;
+bool Window::StartVideo(const WindowConfig& config) {
+    if (_videoStarted) return true;
     // A shown window needs a display; without one SDL would fall back to drawing into memory.
     _noDisplay = !config.hidden && !DisplayNamed();
     if (_noDisplay) return false;
@@ -79,6 +79,12 @@ bool Window::Open(const WindowConfig& config) {
         Close();
         return false;
     }
+    return true;
+}
+
+bool Window::Open(const WindowConfig& config) {
+    if (_window) return true;
+    if (!StartVideo(config)) return false;
     for (bool gles : kContextOrder)
         if (_TryContext(config, gles)) break;
     if (!_window) {

@@ -36,6 +36,9 @@ public:
     // Opens the window and makes its GL context current; false after logging why, or with
     // noDisplay() when nothing could show a window that is not hidden.
     bool Open(const WindowConfig& config = {});
+    // The first part of Open, on its own: SDL's video start (on X11 it switches the process's
+    // locale for a moment, so other threads parse no numbers meanwhile). Open calls it if needed.
+    bool StartVideo(const WindowConfig& config = {});
     // The last Open failed for want of a display (hidden windows draw offscreen without one).
     bool noDisplay() const { return _noDisplay; }
     void Close();

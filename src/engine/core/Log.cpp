@@ -18,6 +18,7 @@ const char* LogLevelName(LogLevel level) {
 Log::Log() = default;
 
 void Log::Write(LogLevel level, std::string_view text) {
+    std::lock_guard lock(_writing);
     if (level == LogLevel::Error) ++_errorCount;
     if (_stderrEnabled && level >= _stderrLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());

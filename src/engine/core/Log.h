@@ -1,8 +1,10 @@
 // The engine's log: three levels, any number of sinks, and a capture that tests read.
-// One Log is owned by each Engine; code that has no engine at hand is given a Log&.
+// One Log is owned by each Engine; code that has no engine at hand is given a Log&. Lines may be
+// written from several threads (content loads beside the window's start-up); each is written whole.
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,7 @@ public:
     long errorCount() const { return _errorCount; }
 
 private:
+    std::recursive_mutex _writing;  // a sink may itself write a line
     std::vector<Sink> _sinks;
     std::vector<LogLine> _captured;
     LogLevel _stderrLevel = LogLevel::Warning;
