@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <filesystem>
@@ -68,6 +69,9 @@ std::future<bool> LoadBeside(engine::Engine& engine, const Options& options) {
         return std::async(std::launch::async, [&engine, &options] { return LoadWindowRun(engine, options); });
     } catch (const std::system_error&) {
     }
+#else
+    (void)engine;
+    (void)options;
 #endif
     return {};
 }
@@ -119,6 +123,9 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     if (!ready) return 1;
     if (loop.measure)
         std::printf("median_ms=%.3f p95_ms=%.3f\n", times.Percentile(0.5), times.Percentile(0.95));
+    if (options.firstFrameTime && times.firstShown)
+        std::printf("first_frame_unix_ns=%lld\n", static_cast<long long>(times.firstShown->time_since_epoch() /
+                                                                      std::chrono::nanoseconds(1)));
     return times.screenshotFailed ? 1 : 0;
 }
 
@@ -152,6 +159,8 @@ int ParseCommandLine(int argc, const char* const* argv, Options& options, std::o
     cli.add_option("--screenshot", options.screenshot, "write a PNG of the last frame at exit");
     cli.add_option("--bench-frames", options.benchFrames, "render N frames, then print median and p95 times")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--first-frame-time", options.firstFrameTime,
+                 "print the wall clock (Unix nanoseconds) when the first frame is shown");
     cli.add_flag("--autoplay", options.autoplay, "the bot plays: it starts levels and fights");
     cli.add_option("--levels", options.levels, "levels to play (with --autoplay, default 1)")
         ->check(CLI::NonNegativeNumber);

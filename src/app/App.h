@@ -21,6 +21,7 @@ struct Options {
     bool checkContent = false;
     std::string screenshot;  // PNG of the last frame, written at exit
     int benchFrames = 0;     // > 0: render this many frames and print their times
+    bool firstFrameTime = false;  // print the wall clock when the first frame is shown (start-up runs)
     bool autoplay = false;   // the bot plays
     int levels = 0;          // levels to play (0: one with --autoplay, else no bound)
     int level = 0;           // > 0: the stored level is set to this before the first frame

@@ -3,7 +3,9 @@
 // quit, resize, background and pointer events to the engine. SDL stays behind this header.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,7 @@ struct WindowLoopOptions {
 // Wall time of each frame of a loop (events, tick with render, present), milliseconds.
 struct FrameTimes {
     std::vector<double> ms;
+    std::optional<std::chrono::system_clock::time_point> firstShown;  // when the first frame was presented
     bool screenshotFailed = false;
     // The value below which `fraction` of the frames fall (0.5: the median); 0 without frames.
     double Percentile(double fraction) const;
