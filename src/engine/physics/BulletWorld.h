@@ -88,9 +88,19 @@ struct PairFilter : btOverlapFilterCallback {
     const LayerMatrix& layers;
 };
 
+// Bullet keeps 4096 contact manifolds and 4096 collision algorithms ready by default, 4.4 MB whose
+// every page it writes at start; a fight has a few hundred pairs at most, and past the pools
+// Bullet takes more from the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
