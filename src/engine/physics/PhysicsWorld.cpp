@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletWorld.h"
@@ -225,10 +226,11 @@ void PhysicsWorld::Remove(Collider& collider) {
     --_impl->count;
 }
 
-// Called for every component made or destroyed, so it checks the type name (Rigidbody is final,
-// and its name is one constant) rather than a failing dynamic_cast for each.
+// Called for every component made or destroyed, so it compares the exact type (Rigidbody is
+// final) rather than a failing dynamic_cast for each. Not the type name's address: copies of one
+// string literal in two files need not share it (sanitizer builds keep them apart).
 void PhysicsWorld::NoteComponentChanged(const Component& component) {
-    if (component.TypeName() == Rigidbody::kTypeName) NoteHierarchyChanged();
+    if (typeid(component) == typeid(Rigidbody)) NoteHierarchyChanged();
 }
 
 void PhysicsWorld::SyncTransforms() {
