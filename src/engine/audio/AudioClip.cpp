@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include "engine/audio/OggVorbisInfo.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,6 +42,14 @@ float AudioClip::length() const {
 }
 
 std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, Log& log) {
+    auto clip = std::make_unique<AudioClip>();
+    clip->_file = file;
+    if (std::optional<OggVorbisInfo> ogg = ReadOggVorbisInfo(file)) {
+        clip->channels = ogg->channels;
+        clip->frequency = ogg->frequency;
+        clip->_frames = ogg->frames;
+        return clip;
+    }
     SF_INFO info{};
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (!sf) {
@@ -48,10 +57,8 @@ std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, L
         return nullptr;
     }
     sf_close(sf);
-    auto clip = std::make_unique<AudioClip>();
     clip->channels = info.channels;
     clip->frequency = info.samplerate;
-    clip->_file = file;
     clip->_frames = info.frames;
     return clip;
 }

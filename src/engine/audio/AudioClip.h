@@ -1,5 +1,5 @@
 // A sound clip of 16-bit samples (interleaved), loaded from .wav or .ogg. Loading reads only the
-// file's header; the samples are decoded on first use, so clips that never play cost neither the
+// file's header (of an Ogg Vorbis file, its first and last pages); the samples are decoded on first use, so clips that never play cost neither the
 // decoding at start-up nor the memory.
 #pragma once
 
