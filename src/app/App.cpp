@@ -281,6 +281,7 @@ int Run(const Options& options) {
             engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");
         return RunWindowed(engine, options);
     }
+    engine.KeepImagesEncoded(true);  // nothing is drawn
     return RunHeadlessJob(engine, options);
 }
 

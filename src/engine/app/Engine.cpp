@@ -29,7 +29,9 @@ Engine::Engine(const EngineConfig& config)
     layers.SetName(9, "WallObstacle");
     layers.SetName(10, "Turret");
     resources.RegisterLoader(AudioClip::kAssetKind, {".wav", ".ogg"}, AudioClip::LoadFile);
-    resources.RegisterLoader(Texture::kAssetKind, {".png"}, Texture::LoadFile);
+    resources.RegisterLoader(Texture::kAssetKind, {".png"}, [this](const std::filesystem::path& file, Log& l) {
+        return _imagesEncoded ? Texture::LoadFileEncoded(file, l) : Texture::LoadFile(file, l);
+    });
     resources.SetTemplateBuilder([this](const JsonTemplate& t, Scene& s, Transform* parent) {
         return BuildContentTemplate(t, s, parent);
     });

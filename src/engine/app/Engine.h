@@ -55,6 +55,9 @@ public:
     void Pause(bool paused);
 
     const EngineConfig& config() const { return _config; }
+    // A run that never draws (the headless job) leaves images encoded until their pixels are
+    // asked for; set before content loads.
+    void KeepImagesEncoded(bool on) { _imagesEncoded = on; }
     // Builds a content template with this engine's component types, layers and resources.
     GameObject* BuildContentTemplate(const JsonTemplate& t, Scene& scene, Transform* parent);
 
@@ -92,6 +95,7 @@ private:
     double _physicsAccumulator = 0.0;
     bool _quitRequested = false;
     bool _shutDown = false;
+    bool _imagesEncoded = false;
 };
 
 }  // namespace engine

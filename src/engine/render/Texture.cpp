@@ -11,10 +11,51 @@
 
 namespace engine {
 
+namespace {
+
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, Log& log) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        log.Error("Texture : cannot open " + file.string());
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// RGBA8 rows of an image file held in memory; false after logging why.
+bool DecodeRgba(const uint8_t* data, size_t size, Log& log, int& width, int& height, std::vector<uint8_t>& rgba) {
+    int channels = 0;
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    if (!decoded) {
+        log.Error(std::string("Texture : cannot decode image: ") + stbi_failure_reason());
+        return false;
+    }
+    rgba.assign(decoded, decoded + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (_encoded.empty()) return _pixels;
+    std::vector<uint8_t> bytes = std::move(_encoded);
+    _encoded.clear();
+    int width = 0, height = 0;
+    if (!DecodeRgba(bytes.data(), bytes.size(), *_log, width, height, _pixels) || width != _width ||
+        height != _height) {
+        _log->Error("Texture : cannot decode " + path());
+        _pixels.clear();
+    }
+    return _pixels;
+}
+
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     if (width < 0 || height < 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
+    _encoded.clear();
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
@@ -27,6 +68,7 @@ bool Texture::SetAlpha(int width, int height, const uint8_t* alpha) {
     if (width < 0 || height < 0 || (!alpha && width * height > 0)) return false;
     _width = width;
     _height = height;
+    _encoded.clear();
     _pixels.assign(alpha, alpha + static_cast<size_t>(width) * static_cast<size_t>(height));
     _alphaOnly = true;
     ++_revision;
@@ -34,19 +76,13 @@ bool Texture::SetAlpha(int width, int height, const uint8_t* alpha) {
 }
 
 bool Texture::DecodeImage(const uint8_t* data, size_t size, Log& log) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!decoded) {
-        log.Error(std::string("Texture : cannot decode image: ") + stbi_failure_reason());
-        return false;
-    }
-    std::vector<uint8_t> rgba(decoded, decoded + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(decoded);
-    return SetPixels(w, h, std::move(rgba));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    return DecodeRgba(data, size, log, w, h, rgba) && SetPixels(w, h, std::move(rgba));
 }
 
 glm::u8vec4 Texture::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) return glm::u8vec4(0);
+    if (x < 0 || y < 0 || x >= _width || y >= _height || pixels().empty()) return glm::u8vec4(0);
     size_t at = static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x);
     if (_alphaOnly) return {255, 255, 255, _pixels[at]};
     const uint8_t* p = &_pixels[at * 4];
@@ -60,17 +96,32 @@ void Texture::UvOfPixelRect(int x0, int y0, int x1, int y1, glm::vec2& uvMin, gl
 }
 
 std::unique_ptr<Object> Texture::LoadFile(const std::filesystem::path& file, Log& log) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        log.Error("Texture : cannot open " + file.string());
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes, log)) return nullptr;
     auto texture = std::make_unique<Texture>();
     if (!texture->DecodeImage(bytes.data(), bytes.size(), log)) {
         log.Error("Texture : cannot load " + file.string());
         return nullptr;
     }
+    return texture;
+}
+
+std::unique_ptr<Object> Texture::LoadFileEncoded(const std::filesystem::path& file, Log& log) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes, log)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        log.Error(std::string("Texture : cannot decode image: ") +
+                  (bytes.empty() ? "empty file" : stbi_failure_reason()));
+        log.Error("Texture : cannot load " + file.string());
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture>();
+    texture->_width = w;
+    texture->_height = h;
+    texture->_encoded = std::move(bytes);
+    texture->_log = &log;
+    ++texture->_revision;  // as if decoded now: the pixels it will give are this revision's
     return texture;
 }
 

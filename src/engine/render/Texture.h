@@ -1,6 +1,7 @@
 // An image in memory that the renderer uploads on first use: RGBA8 sprites from PNG files (an
 // asset kind loaded by Resources), and white images of one coverage byte per pixel made in code,
-// such as a font atlas (a quarter of the memory, here and on the GPU).
+// such as a font atlas (a quarter of the memory, here and on the GPU). A run that draws nothing
+// may keep a file's image encoded until its pixels are asked for.
 // Rows are stored top row first, as image files store them.
 #pragma once
 
@@ -28,8 +29,9 @@ public:
     bool alphaOnly() const { return _alphaOnly; }
     // width × height × 4 bytes (RGBA), or one byte each when alphaOnly; top row first; empty for
     // an empty texture.
-    const std::vector<uint8_t>& pixels() const { return _pixels; }
-    bool empty() const { return _pixels.empty(); }
+    // An image kept encoded is decoded here, the first time (empty if it does not decode).
+    const std::vector<uint8_t>& pixels() const;
+    bool empty() const { return pixels().empty(); }
     // Changes each time the pixels change, so the renderer knows to upload again.
     int revision() const { return _revision; }
     // Smooth (linear) sampling; off gives hard pixels.
@@ -50,11 +52,16 @@ public:
 
     // Resources loader for .png files; nullptr (after logging why) when the file cannot be read.
     static std::unique_ptr<Object> LoadFile(const std::filesystem::path& file, Log& log);
+    // The same, but the image is only checked (its kind and size) and stays encoded until its
+    // pixels are first asked for.
+    static std::unique_ptr<Object> LoadFileEncoded(const std::filesystem::path& file, Log& log);
 
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _encoded;  // the file's bytes while not decoded
+    Log* _log = nullptr;                    // for a fault found when decoding late
     bool _alphaOnly = false;
     int _revision = 0;
 };

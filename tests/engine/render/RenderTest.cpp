@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/camerarig/Camera.h"
 #include "engine/render/GlCache.h"
@@ -276,6 +279,7 @@ TEST(VertexLightTest, OnlyMeshesWhoseNormalsBarelyTurnAcrossATriangle) {
     for (const Case& c : cases) EXPECT_EQ(engine::NormalsEvenPerTriangle(c.mesh), c.even) << c.name;
 }
 
+// Decoded at load, or kept encoded until the pixels are asked for: the same image either way.
 TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {
     engine::Log log;
     log.SetStderrEnabled(false);
@@ -284,17 +288,24 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {
     std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("tex_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(engine::WritePng(file, 2, 2, rgba.data(), log));
-    std::unique_ptr<engine::Object> loaded = engine::Texture::LoadFile(file, log);
+    for (auto load : {&engine::Texture::LoadFile, &engine::Texture::LoadFileEncoded}) {
+        std::unique_ptr<engine::Object> loaded = load(file, log);
+        auto* t = dynamic_cast<engine::Texture*>(loaded.get());
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width(), 2);
+        EXPECT_EQ(t->height(), 2);
+        // Glyph rectangles are measured from the top; uvs from the bottom.
+        glm::vec2 uvMin, uvMax;
+        t->UvOfPixelRect(0, 0, 1, 1, uvMin, uvMax);
+        EXPECT_EQ(uvMin, glm::vec2(0.0f, 0.5f));
+        EXPECT_EQ(uvMax, glm::vec2(0.5f, 1.0f));
+        int revision = t->revision();
+        EXPECT_EQ(t->PixelAt(1, 1), glm::u8vec4(255, 255, 255, 128));
+        EXPECT_EQ(t->pixels(), rgba);
+        EXPECT_EQ(t->revision(), revision);  // reading never asks for another upload
+        EXPECT_GT(revision, 0);
+    }
     std::filesystem::remove(file);
-    auto* t = dynamic_cast<engine::Texture*>(loaded.get());
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->pixels(), rgba);
-    EXPECT_EQ(t->PixelAt(1, 1), glm::u8vec4(255, 255, 255, 128));
-    // Glyph rectangles are measured from the top; uvs from the bottom.
-    glm::vec2 uvMin, uvMax;
-    t->UvOfPixelRect(0, 0, 1, 1, uvMin, uvMax);
-    EXPECT_EQ(uvMin, glm::vec2(0.0f, 0.5f));
-    EXPECT_EQ(uvMax, glm::vec2(0.5f, 1.0f));
 }
 
 TEST(TextureTest, BadImagesAreRefusedWithoutChange) {
@@ -309,6 +320,37 @@ TEST(TextureTest, BadImagesAreRefusedWithoutChange) {
     EXPECT_EQ(t.revision(), 0);
     EXPECT_EQ(engine::Texture::LoadFile("/nonexistent/sprite.png", log), nullptr);
     EXPECT_TRUE(log.Contains("Texture : cannot open /nonexistent/sprite.png"));
+    // Kept encoded, a file that is no image is refused at load; one whose pixels are damaged
+    // after a good header is refused when its pixels are asked for.
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("badtex_" + std::to_string(getpid()) + ".png");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(junk), sizeof(junk));
+    }
+    EXPECT_EQ(engine::Texture::LoadFileEncoded(file, log), nullptr);
+    EXPECT_TRUE(log.Contains("Texture : cannot load " + file.string()));
+    std::vector<uint8_t> rgba(8 * 8 * 4, 77);
+    ASSERT_TRUE(engine::WritePng(file, 8, 8, rgba.data(), log));
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::fill(bytes.begin() + 33, bytes.end(), '\x55');  // everything after the signature and size chunk
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::unique_ptr<engine::Object> loaded = engine::Texture::LoadFileEncoded(file, log);
+    std::filesystem::remove(file);
+    auto* damaged = dynamic_cast<engine::Texture*>(loaded.get());
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->width(), 8);
+    EXPECT_TRUE(damaged->pixels().empty());
+    EXPECT_TRUE(damaged->empty());
+    EXPECT_EQ(damaged->PixelAt(0, 0), glm::u8vec4(0));
+    EXPECT_TRUE(log.Contains("Texture : cannot decode "));
 }
 
 }  // namespace
