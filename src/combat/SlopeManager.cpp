@@ -58,8 +58,13 @@ bool SlopeManager::CastGroundRay(engine::Engine& engine, const glm::vec3& point,
     return engine.physics.Raycast(point + up * kRayLift, -up, kRayLength, hit, mask);
 }
 
+bool SlopeManager::CastGroundRay(engine::Engine& engine, const glm::vec3& point, const glm::vec3& up,
+                                 engine::LayerMask mask, engine::RayPoint& hit) {
+    return engine.physics.Raycast(point + up * kRayLift, -up, kRayLength, hit, mask);
+}
+
 bool SlopeManager::IsTerrainHitByRaycast(const glm::vec3& _pos, const glm::vec3& localUp) {
-    engine::RaycastHit hit;
+    engine::RayPoint hit;
     if (!CastGroundRay(GetEngine(), _pos, localUp, _groundMask, hit)) {
         GetLog().Info("Did not Hit");
         return false;
@@ -71,12 +76,12 @@ bool SlopeManager::IsTerrainHitByRaycast(const glm::vec3& _pos, const glm::vec3&
 }
 
 glm::vec3 SlopeManager::GetSlopePosByRaycast(const glm::vec3& _pos, const glm::vec3& localUp) {
-    engine::RaycastHit hit;
+    engine::RayPoint hit;
     return CastGroundRay(GetEngine(), _pos, localUp, _terrainMask, hit) ? hit.point : _pos;
 }
 
 glm::vec3 SlopeManager::GetSlopeUpByRaycast(const glm::vec3& _pos, const glm::vec3& localUp) {
-    engine::RaycastHit hit;
+    engine::RayPoint hit;
     return CastGroundRay(GetEngine(), _pos, localUp, _terrainMask, hit) ? hit.normal
                                                                         : glm::vec3(0.0f, 1.0f, 0.0f);
 }

@@ -11,6 +11,7 @@
 namespace engine {
 class MeshCollider;
 struct RaycastHit;
+struct RayPoint;
 }  // namespace engine
 
 namespace Zolva {
@@ -53,6 +54,8 @@ public:
     // The ground ray from `point` along -up against `mask` (shared with the aim guide).
     static bool CastGroundRay(engine::Engine& engine, const glm::vec3& point, const glm::vec3& up,
                               engine::LayerMask mask, engine::RaycastHit& hit);
+    static bool CastGroundRay(engine::Engine& engine, const glm::vec3& point, const glm::vec3& up,
+                              engine::LayerMask mask, engine::RayPoint& hit);
     // Masks of "Terrain" and of "Terrain" + "KillZone", by name.
     static engine::LayerMask TerrainMask(engine::Engine& engine);
     static engine::LayerMask GroundMask(engine::Engine& engine);

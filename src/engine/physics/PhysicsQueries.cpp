@@ -139,52 +139,87 @@ bool MakeRay(Log& log, const char* operation, const glm::vec3& direction, float 
     return true;
 }
 
-enum class MaskRay { Missed, Answered, Unanswered };
+enum class MaskRay { Missed, OneTree, Unanswered };
 
 // A nearest-hit ray over the few colliders on the mask's layers, without the broadphase: when the
-// broadphase would reach none of them, nothing is hit; when it would reach one mesh collider only,
-// that tree is the only place to look. Anything else is left to Bullet's own ray test.
+// broadphase would reach none of them, nothing is hit; when it would reach one mesh collider only
+// (`reached`), that tree is the only place to look. Anything else is left to Bullet's own ray test.
 MaskRay RayOverMask(PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, int layerMask,
-                    btCollisionWorld::RayResultCallback& callback) {
+                    const ColliderEntry*& reached) {
     constexpr size_t kFewEntries = 16;
     const std::vector<const ColliderEntry*>& entries = world.EntriesOn(layerMask);
     if (entries.size() > kFewEntries) return MaskRay::Unanswered;
     TreeRays::BroadphaseRay ray(from, to);
-    const ColliderEntry* reached = nullptr;
+    reached = nullptr;
     for (const ColliderEntry* e : entries) {
         const btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
-        if (!proxy || !Accepts(proxy, layerMask) || !ray.Reaches(*e)) continue;
+        int plainly = ray.Plainly(*e);
+        if (plainly == 0 || !proxy || !Accepts(proxy, layerMask) || (plainly < 0 && !ray.Reaches(*e))) continue;
         if (reached) return MaskRay::Unanswered;
         reached = e;
     }
     if (!reached) return MaskRay::Missed;
-    if (!reached->DirectTree()) return MaskRay::Unanswered;
-    world.treeRays.Cast(*reached, from, to, callback, true);
-    return MaskRay::Answered;
+    return reached->DirectTree() ? MaskRay::OneTree : MaskRay::Unanswered;
 }
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           int layerMask) {
+const ColliderEntry* PhysicsWorld::_Nearest(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int layerMask, RayPoint& hit) {
     glm::vec3 unit;
     float length;
-    if (!MakeRay(_log, "Raycast", direction, maxDistance, unit, length)) return false;
+    if (!MakeRay(_log, "Raycast", direction, maxDistance, unit, length)) return nullptr;
     _SyncFresh();
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
-    NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
-    switch (_rayShortcuts ? RayOverMask(*_impl, from, to, layerMask, callback) : MaskRay::Unanswered) {
+    const ColliderEntry* e = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal;
+    switch (_rayShortcuts ? RayOverMask(*_impl, from, to, layerMask, e) : MaskRay::Unanswered) {
         case MaskRay::Missed:
-            return false;
-        case MaskRay::Answered:
+            return nullptr;
+        case MaskRay::OneTree: {
+            // As the callback below would keep it: a hit nearer than the ray's end.
+            const TreeRays::TreeHit& nearest = _impl->treeRays.Nearest(*e, from, to);
+            if (!nearest.hit || !(nearest.fraction < fraction)) return nullptr;
+            fraction = nearest.fraction;
+            normal = nearest.normal;
             break;
-        case MaskRay::Unanswered:
+        }
+        case MaskRay::Unanswered: {
+            NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
             _impl->world.rayTest(from, to, callback);
+            e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
+            fraction = callback.m_closestHitFraction;
+            normal = callback.m_hitNormalWorld;
             break;
+        }
     }
-    const ColliderEntry* e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
-    if (!e || !e->collider) return false;
-    FillHit(*e, origin, unit, callback.m_closestHitFraction * length, callback.m_hitNormalWorld, hit);
+    const Collider* c = e ? e->collider.Get() : nullptr;
+    if (!c) return nullptr;
+    float distance = fraction * length;
+    hit.distance = distance;
+    hit.point = origin + unit * distance;
+    hit.normal = WorldNormal(*e, normal);
+    hit.collider = c;
+    return e;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayPoint& hit,
+                           int layerMask) {
+    return _Nearest(origin, direction, maxDistance, layerMask, hit) != nullptr;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           int layerMask) {
+    RayPoint nearest;
+    const ColliderEntry* e = _Nearest(origin, direction, maxDistance, layerMask, nearest);
+    if (!e) return false;
+    hit.distance = nearest.distance;
+    hit.point = nearest.point;
+    hit.normal = nearest.normal;
+    hit.collider = e->collider;
+    hit.rigidbody = e->rigidbody;
+    hit.transform = e->rigidbody ? &e->rigidbody->transform() : &e->collider->transform();
     return true;
 }
 

@@ -33,6 +33,15 @@ struct RaycastHit {
     Ref<Transform> transform;  // of the rigid body when there is one, else of the collider
 };
 
+// The nearest hit as plain values, for a caller that reads it at once (ground rays, every frame):
+// no handles are taken. `collider` is valid until the collider leaves the world.
+struct RayPoint {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, facing the ray's origin
+    float distance = 0.0f;               // from the ray's origin
+    const Collider* collider = nullptr;
+};
+
 class PhysicsWorld {
 public:
     // Longer rays, infinite ones included, are cut to this length (float precision of the hit).
@@ -59,6 +68,9 @@ public:
     // The nearest hit along the ray. Triggers are hit; layers outside the mask are not; the back
     // of a mesh triangle is not. A ray that starts inside a convex collider does not hit it.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                 int layerMask = LayerMask::kDefaultRaycastLayers);
+    // The same hit as Raycast, without handles.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayPoint& hit,
                  int layerMask = LayerMask::kDefaultRaycastLayers);
     // Every collider along the ray, its nearest hit each, nearest first. Returns the count.
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -104,6 +116,8 @@ private:
     void _FollowLayer(ColliderEntry& entry);
     void _Rejoin(ColliderEntry& entry);
     void _SyncFresh();
+    const ColliderEntry* _Nearest(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  int layerMask, RayPoint& hit);
     static std::pair<int, int> _Groups(const ColliderEntry& entry);
     void _Detect();
     void _Deliver();

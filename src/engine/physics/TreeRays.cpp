@@ -1,5 +1,7 @@
 #include "engine/physics/TreeRays.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -61,6 +63,8 @@ struct NearestHit final : TreeRay {
     int part = 0, triangle = 0;
 };
 
+btScalar MaxAbs(const btVector3& v) { return std::max({std::abs(v.x()), std::abs(v.y()), std::abs(v.z())}); }
+
 bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
 
 void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld, btVector3& from,
@@ -74,54 +78,84 @@ void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3
 
 TreeRays::TreeRays() : _memos(kMemos) {}
 
-TreeRays::BroadphaseRay::BroadphaseRay(const btVector3& f, const btVector3& to) : from(f) {
-    btVector3 direction = to - from;
-    direction.normalize();
-    for (int i = 0; i < 3; ++i)
-        inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
-    for (int i = 0; i < 3; ++i) signs[i] = inverse[i] < 0.0;
-    lambdaMax = direction.dot(to - from);
+TreeRays::BroadphaseRay::BroadphaseRay(const btVector3& f, const btVector3& t) : from(f), to(t), low(f), high(f) {
+    low.setMin(to);
+    high.setMax(to);
+    scale = btScalar(1) + MaxAbs(from) + MaxAbs(to);
 }
 
 // The box test btDbvt::rayTestInternal makes on the entry's leaf volume. (The volumes above a
 // leaf hold it, so they pass whenever it does.)
-bool TreeRays::BroadphaseRay::Reaches(const ColliderEntry& e) const {
+bool TreeRays::BroadphaseRay::Reaches(const ColliderEntry& e) {
     const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return false;
+    if (!ready) {
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i)
+            inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+        for (int i = 0; i < 3; ++i) signs[i] = inverse[i] < 0.0;
+        lambdaMax = direction.dot(to - from);
+        ready = true;
+    }
     btVector3 bounds[2] = {proxy->leaf->volume.Mins() - btVector3(0, 0, 0),
                            proxy->leaf->volume.Maxs() - btVector3(0, 0, 0)};
     btScalar tmin = 1.0f;
     return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
 }
 
+int TreeRays::BroadphaseRay::Plainly(const ColliderEntry& e) const {
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return 0;
+    const btVector3& lo = proxy->leaf->volume.Mins();
+    const btVector3& hi = proxy->leaf->volume.Maxs();
+    // Clear of a slab by this much, the walk's entry into it comes after the segment's end (or
+    // the segment leaves it behind).
+    for (int i = 0; i < 3; ++i) {
+        if (high[i] < lo[i] - btScalar(1e-4) * (scale + std::abs(lo[i]))) return 0;
+        if (low[i] > hi[i] + btScalar(1e-4) * (scale + std::abs(hi[i]))) return 0;
+    }
+    // Strictly inside, every slab's entry lies behind the start and its exit ahead of it.
+    bool inside = lo.x() < from.x() && from.x() < hi.x() && lo.y() < from.y() && from.y() < hi.y() &&
+                  lo.z() < from.z() && from.z() < hi.z();
+    return inside ? 1 : -1;
+}
+
 void TreeRays::Cast(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld,
                     btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
     const MeshTree* tree = e.DirectTree();
     if (!tree) return;
-    btVector3 from, to;
     if (!nearestOnly) {
+        btVector3 from, to;
         ToLocal(e, fromWorld, toWorld, from, to);
         EveryHit ray(from, to, result, e.object);
         ray.m_hitFraction = result.m_closestHitFraction;
         tree->Raycast(ray, from, to);
         return;
     }
-    Memo& memo = _Slot(e, fromWorld, toWorld);
-    bool known = memo.serial == e.serial && memo.version == e.version && SameBits(memo.from, fromWorld) &&
-                 SameBits(memo.to, toWorld);
-    if (!known) {
-        ToLocal(e, fromWorld, toWorld, from, to);
-        NearestHit ray(from, to, result.m_flags, e.object);
-        ray.m_hitFraction = 1;
-        tree->Raycast(ray, from, to);
-        memo = {fromWorld, toWorld, e.serial, e.version, ray.hit, ray.fraction, ray.normal, ray.part, ray.triangle};
-    }
-    if (!memo.hit || !(memo.fraction < result.m_closestHitFraction)) return;
+    const TreeHit& nearest = Nearest(e, fromWorld, toWorld);
+    if (!nearest.hit || !(nearest.fraction < result.m_closestHitFraction)) return;
     btCollisionWorld::LocalShapeInfo shape;
-    shape.m_shapePart = memo.part;
-    shape.m_triangleIndex = memo.triangle;
-    btCollisionWorld::LocalRayResult ray(&e.object, &shape, memo.normal, memo.fraction);
+    shape.m_shapePart = nearest.part;
+    shape.m_triangleIndex = nearest.triangle;
+    btCollisionWorld::LocalRayResult ray(&e.object, &shape, nearest.normal, nearest.fraction);
     result.addSingleResult(ray, true);
+}
+
+const TreeRays::TreeHit& TreeRays::Nearest(const ColliderEntry& e, const btVector3& fromWorld,
+                                           const btVector3& toWorld) {
+    Memo& memo = _Slot(e, fromWorld, toWorld);
+    if (memo.serial == e.serial && memo.version == e.version && SameBits(memo.from, fromWorld) &&
+        SameBits(memo.to, toWorld))
+        return memo.nearest;
+    btVector3 from, to;
+    ToLocal(e, fromWorld, toWorld, from, to);
+    // The world's rays are all one-sided (see PrepareRay).
+    NearestHit ray(from, to, btTriangleRaycastCallback::kF_FilterBackfaces, e.object);
+    ray.m_hitFraction = 1;
+    if (const MeshTree* tree = e.DirectTree()) tree->Raycast(ray, from, to);
+    memo = {fromWorld, toWorld, e.serial, e.version, {ray.hit, ray.fraction, ray.normal, ray.part, ray.triangle}};
+    return memo.nearest;
 }
 
 TreeRays::Memo& TreeRays::_Slot(const ColliderEntry& e, const btVector3& from, const btVector3& to) {

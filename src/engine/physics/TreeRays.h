@@ -25,13 +25,31 @@ public:
     void Cast(const ColliderEntry& entry, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result, bool nearestOnly);
 
+    // The tree's own nearest hit along the ray (world space, normal in world space).
+    struct TreeHit {
+        bool hit = false;
+        btScalar fraction = 1;
+        btVector3 normal{0, 0, 0};
+        int part = 0, triangle = 0;
+    };
+    // What `Cast` with `nearestOnly` reports, without a callback; it may come from memory.
+    const TreeHit& Nearest(const ColliderEntry& entry, const btVector3& from, const btVector3& to);
+
     // A ray as the broadphase's walk over its volumes sets it up (btSingleRayCallback), to tell
     // which entries that walk would reach.
     struct BroadphaseRay {
         BroadphaseRay(const btVector3& from, const btVector3& to);
-        bool Reaches(const ColliderEntry& entry) const;
+        // The walk's box test; its arithmetic is set up at the first call.
+        bool Reaches(const ColliderEntry& entry);
+        // What Reaches would answer, where the segment's own box makes it plain without the walk's
+        // arithmetic: 1 when the ray starts inside the entry's leaf volume, 0 when the segment's
+        // box lies clear of it (beyond any rounding of the walk), -1 when it takes the test.
+        int Plainly(const ColliderEntry& entry) const;
 
-        btVector3 from;
+        btVector3 from, to;
+        btVector3 low, high;  // the segment's box
+        btScalar scale;       // of the segment's coordinates, for the rounding margin
+        bool ready = false;   // the walk's set-up below is made
         btVector3 inverse;
         unsigned int signs[3];
         btScalar lambdaMax;
@@ -43,10 +61,7 @@ private:
         btVector3 from{0, 0, 0}, to{0, 0, 0};
         uint64_t serial = 0;  // 0: empty
         uint32_t version = 0;
-        bool hit = false;
-        btScalar fraction = 1;
-        btVector3 normal{0, 0, 0};  // world space
-        int part = 0, triangle = 0;
+        TreeHit nearest;
     };
 
     Memo& _Slot(const ColliderEntry& entry, const btVector3& from, const btVector3& to);

@@ -62,10 +62,14 @@ protected:
                 physics().SetRayShortcuts(true);
                 bool hitA = physics().Raycast(r.origin, r.direction, r.length, a, mask);
                 int countA = physics().RaycastAll(r.origin, r.direction, r.length, allA, mask);
+                // The hit without handles is the same hit.
+                engine::RayPoint plain;
+                bool hitPlain = physics().Raycast(r.origin, r.direction, r.length, plain, mask);
                 physics().SetRayShortcuts(false);
                 bool hitB = physics().Raycast(r.origin, r.direction, r.length, b, mask);
                 int countB = physics().RaycastAll(r.origin, r.direction, r.length, allB, mask);
-                bool same = hitA == hitB && countA == countB && (!hitA || Same(a, b));
+                bool same = hitA == hitB && countA == countB && (!hitA || Same(a, b)) && hitPlain == hitB &&
+                            (!hitB || Same(plain, b));
                 for (int i = 0; same && i < countA; ++i) same = Same(allA[i], allB[i]);
                 if (!same && differences++ < 5)
                     ADD_FAILURE() << "mask " << mask << ", ray from (" << r.origin.x << ", " << r.origin.y << ", "
@@ -80,6 +84,9 @@ protected:
 
     static bool Same(const RaycastHit& a, const RaycastHit& b) {
         return a.point == b.point && a.normal == b.normal && a.distance == b.distance && a.collider == b.collider;
+    }
+    static bool Same(const engine::RayPoint& a, const RaycastHit& b) {
+        return a.point == b.point && a.normal == b.normal && a.distance == b.distance && a.collider == b.collider.Get();
     }
 
     int terrain() const { return LayerMask::GetMask(engine.layers, {"Terrain"}); }
