@@ -1,5 +1,5 @@
 // A spectator in the stands behind the ring: it bobs up and down, nearly in phase with its
-// neighbours, so that the crowd waves across the stands.
+// neighbours, so that the crowd waves across the stands. Only a run that draws frames moves it.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,9 +1,12 @@
 // The spectators in the stands: the phase follows the place (neighbours almost in phase), each
-// figure bobs between its base and twice its height above it, and the phase wraps.
+// figure bobs between its base and twice its height above it, and the phase wraps. A run that
+// draws no frames keeps the phase but leaves the figures standing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "combat/PublicWaving.h"
 #include "support/GameSlots.h"
@@ -13,9 +16,20 @@ namespace {
 
 using Zolva::PublicWaving;
 
+// Stands in for a window's renderer: frames are drawn, so the figures must move.
+class DrawingRenderer final : public engine::Renderer {
+public:
+    bool drawsFrames() const override { return true; }
+    void Render(engine::Engine&) override {}
+    bool Screenshot(const std::filesystem::path&) override { return false; }
+};
+
 class PublicWavingTest : public testing_support::SceneFixture {
 protected:
-    PublicWavingTest() { testing_support::ClearGameSlots(); }
+    PublicWavingTest() {
+        testing_support::ClearGameSlots();
+        engine.renderer = std::make_unique<DrawingRenderer>();
+    }
     ~PublicWavingTest() override { testing_support::ClearGameSlots(); }
 
     // A spectator at `at`, its tuning set before its creation hook runs.
@@ -61,6 +75,20 @@ TEST_F(PublicWavingTest, EachFigureBobsBetweenItsBaseAndTwiceItsHeightAbove) {
     }
     EXPECT_NEAR(lowest, base.y, 1e-3f);
     EXPECT_NEAR(highest, base.y + 1.0f, 1e-3f);
+}
+
+TEST_F(PublicWavingTest, WithoutDrawnFramesTheFigureStandsUntilFramesAreDrawn) {
+    engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    const glm::vec3 base{2.0f, 5.0f, -1.0f};
+    PublicWaving& fan = Spectator(base);
+    float start = fan._totalTime;
+    Frames(30);
+    EXPECT_EQ(fan.transform().position(), base);
+    EXPECT_NEAR(fan._totalTime, start + 60.0f / 60.0f, 1e-4f) << "the phase goes on";
+    engine.renderer = std::make_unique<DrawingRenderer>();
+    Frames(1);
+    float expected = base.y + 0.5f * (std::cos(start + 62.0f / 60.0f) + 1.0f);
+    EXPECT_NEAR(fan.transform().position().y, expected, 1e-4f) << "placed from the current phase";
 }
 
 TEST_F(PublicWavingTest, ThePhaseWrapsPastFiveThousand) {
