@@ -54,6 +54,8 @@ glm::mat4 Camera::ViewMatrix() const { return _Matrices().view; }
 
 glm::mat4 Camera::ProjectionMatrix() const { return _Matrices().projection; }
 
+glm::mat4 Camera::ViewProjectionMatrix() const { return _Matrices().viewProjection; }
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const Matrices& m = _Matrices();
     glm::vec4 clip = m.viewProjection * glm::vec4(world, 1.0f);

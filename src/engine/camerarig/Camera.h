@@ -33,6 +33,7 @@ public:
 
     glm::mat4 ViewMatrix() const;        // world to GL eye space (z flipped)
     glm::mat4 ProjectionMatrix() const;  // GL clip space
+    glm::mat4 ViewProjectionMatrix() const;  // world to GL clip space
     // x, y in screen pixels (bottom-left origin); z the distance in front of the camera
     // (negative when behind).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

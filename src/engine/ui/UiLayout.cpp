@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,11 +15,18 @@ namespace engine {
 
 glm::vec2 UiProjection::Project(const glm::vec3& p) const {
     if (!world) return centre + glm::vec2(p) * scale;
+    return ClipToScreen(canvasToClip * glm::vec4(p, 1.0f));
+}
+
+glm::vec2 UiProjection::ClipToScreen(const glm::vec4& clip) const {
     if (!camera) return glm::vec2(0.0f);
-    return glm::vec2(camera->WorldToScreenPoint(glm::vec3(canvasToWorld * glm::vec4(p, 1.0f))));
+    if (std::abs(clip.w) < 1e-9f) return screen * 0.5f;  // in the camera's own plane
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return (ndc * 0.5f + 0.5f) * screen;
 }
 
 glm::vec2 UiNode::ToScreen(glm::vec2 local) const {
+    if (projection->world) return projection->ClipToScreen(toClip * glm::vec4(local, 0.0f, 1.0f));
     return projection->Project(glm::vec3(toCanvas * glm::vec4(local, 0.0f, 1.0f)));
 }
 
@@ -81,6 +89,7 @@ void Compute(GameObject& object, const UiNode* parent, UiNode& node, const Parts
         }
         node.toCanvas = parent->toCanvas * LocalMatrix(object.transform());
     }
+    if (node.projection->world) node.toClip = node.projection->canvasToClip * node.toCanvas;
     node.screenRect = node.ToScreen(node.localRect);
     node.pixelsPerUnit = PixelsPerUnit(node);
     if (node.rect)
@@ -245,22 +254,18 @@ void PrepareOverlay(Canvas& canvas, RectTransform& rect, glm::vec2 screen, UiLay
     root.localRect = {-size * 0.5f, size * 0.5f};
 }
 
-// A world canvas is seen through its camera: a change of the camera moves everything on it.
-bool PrepareWorld(Canvas& canvas, const RectTransform& rect, UiLayoutRecord& record, UiProjection& projection,
-                  UiNode& root) {
+// A world canvas is seen through its camera: its projection changes with the camera's placement,
+// lens and screen, and with the canvas's own placement.
+void PrepareWorld(Canvas& canvas, const RectTransform& rect, UiProjection& projection, UiNode& root) {
     canvas.SetLayoutScale(1.0f, glm::vec2(0.0f));
     projection.world = true;
-    projection.canvasToWorld = canvas.transform().localToWorldMatrix();
     projection.camera = canvas.worldCamera.Get();
+    if (projection.camera) {
+        projection.canvasToClip =
+            projection.camera->ViewProjectionMatrix() * canvas.transform().localToWorldMatrix();
+        projection.screen = projection.camera->ScreenSize();
+    }
     root.localRect = {-rect.pivot() * rect.sizeDelta(), (glm::vec2(1.0f) - rect.pivot()) * rect.sizeDelta()};
-    if (!projection.camera) return false;
-    glm::mat4 view = projection.camera->ViewMatrix(), lens = projection.camera->ProjectionMatrix();
-    glm::vec2 screen = projection.camera->ScreenSize();
-    bool moved = view != record.cameraView || lens != record.cameraProjection || screen != record.cameraScreen;
-    record.cameraView = view;
-    record.cameraProjection = lens;
-    record.cameraScreen = screen;
-    return moved;
 }
 
 }  // namespace
@@ -274,12 +279,11 @@ void LayoutCanvas(Canvas& canvas, glm::vec2 screen, UiVisitor* visitor) {
     root.object = &object;
     root.rect = &rect;
     root.projection = &record.projection;
-    bool cameraMoved = false;
     if (canvas.renderMode == RenderMode::WorldSpace)
-        cameraMoved = PrepareWorld(canvas, rect, record, projection, root);
+        PrepareWorld(canvas, rect, projection, root);
     else
         PrepareOverlay(canvas, rect, screen, record, projection, root);
-    bool rootChanged = cameraMoved || !(projection == record.projection);
+    bool rootChanged = !(projection == record.projection);
     record.projection = projection;
     if (!record.entries.empty() && !(record.entries.front().node.localRect == root.localRect))
         rootChanged = true;

@@ -73,10 +73,6 @@ struct UiLayoutRecord {
     UiProjection projection;  // the nodes point here
     ScaleInputs scale;
     float scaleFactor = 1.0f;
-    // What a world canvas's projection read from its camera.
-    glm::mat4 cameraView{1.0f};
-    glm::mat4 cameraProjection{1.0f};
-    glm::vec2 cameraScreen{0.0f};
 };
 
 // `screenSize` in pixels; `visitor` may be null (layout only).

@@ -33,15 +33,19 @@ struct UiRect {
 };
 
 // How a canvas's own space reaches the screen. Overlay canvases are a scale and an offset; world
-// canvases go through the canvas's world matrix and a camera.
+// canvases go through the canvas's world matrix and their camera's view and lens, taken together
+// as one matrix to the camera's clip space (each node composes it with its own: one product a point).
 struct UiProjection {
     bool world = false;
     glm::vec2 centre{0.0f};  // overlay: screen point of the canvas origin
     float scale = 1.0f;      // overlay: screen pixels per canvas unit
-    glm::mat4 canvasToWorld{1.0f};
+    glm::mat4 canvasToClip{1.0f};  // world: the camera's view and lens after the canvas's placement
+    glm::vec2 screen{0.0f};        // world: the camera's screen size in pixels
     const Camera* camera = nullptr;
 
     glm::vec2 Project(const glm::vec3& canvasPoint) const;
+    // World: a point in the camera's clip space to screen pixels.
+    glm::vec2 ClipToScreen(const glm::vec4& clip) const;
     friend bool operator==(const UiProjection&, const UiProjection&) = default;
 };
 
@@ -50,6 +54,7 @@ struct UiNode {
     RectTransform* rect = nullptr;  // nullptr: the object spans its parent's rectangle
     UiRect localRect;               // in the object's own space, canvas units
     glm::mat4 toCanvas{1.0f};       // own space to canvas space
+    glm::mat4 toClip{1.0f};         // world canvases: own space to the camera's clip space
     UiRect screenRect;              // bounding box on screen
     glm::vec2 pixelsPerUnit{1.0f};  // screen pixels per unit of own space, along x and y
     UiRect clip = UiRect::Everything();
