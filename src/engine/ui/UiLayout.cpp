@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -116,7 +117,7 @@ void Watch(const GameObject& object, const Parts& parts, LayoutEntry& e) {
             e.everyPass = true;  // too many to watch: never kept
             break;
         }
-        e.parts[e.partCount++] = {ui, ui->AsGraphic(), ui->layoutVersion(), ui->enabled()};
+        e.parts[e.partCount++] = {ui, ui->layoutVersion(), ui->enabled()};
         e.everyPass = e.everyPass || (ui->enabled() && ui->LaidOutEveryPass());
     }
     e.graphicCount = 0;
@@ -136,15 +137,23 @@ bool SameComponents(const GameObject& object, const LayoutEntry& e) {
     return components.empty() || components.back()->Life() == e.lastComponent;
 }
 
+// Bit for bit: equal bits give equal results, and this is cheaper than comparing each float.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Whether anything that the last layout of `object` read there changed since.
 bool Changed(const GameObject& object, const LayoutEntry& e) {
-    if (!SameComponents(object, e)) return true;
+    const Transform& t = object.transform();
+    if (!SameBits(t.localPosition(), e.position) || !SameBits(t.localRotation(), e.rotation) ||
+        !SameBits(t.localScale(), e.scale) || !SameComponents(object, e))
+        return true;
     for (int i = 0; i < e.partCount; ++i) {
         const UiLayoutRecord::Part& p = e.parts[i];
-        if (p.ui->enabled() != p.enabled || p.ui->layoutVersion() != p.version) return true;
+        if (p.ui->layoutVersion() != p.version || p.ui->enabled() != p.enabled) return true;
     }
-    const Transform& t = object.transform();
-    return t.localPosition() != e.position || t.localRotation() != e.rotation || t.localScale() != e.scale;
+    return false;
 }
 
 // One pass over a canvas, walking the objects and the record side by side.
@@ -163,6 +172,8 @@ private:
     // new one, and every later object is worked out again (what follows was recorded for a tree
     // that has since changed). The subtrees of destroyed objects are dropped on the way.
     size_t _Claim(GameObject& object, bool& fresh) {
+        fresh = false;
+        if (_next < _entries.size() && _entries[_next].life == object.Life()) return _next++;
         while (_next < _entries.size() && !_entries[_next].life->object) _Erase(_next, _entries[_next].size);
         fresh = _next == _entries.size() || _entries[_next].life != object.Life();
         if (fresh) {
@@ -180,6 +191,7 @@ private:
     }
 
     // An object under the entry `parent`; or the canvas itself, with its node `root` prepared.
+    // Most objects of a pass are kept: that path stays short, and laying one out is a call away.
     void _Object(GameObject& object, size_t parent, bool parentChanged, const UiNode* root = nullptr) {
         bool fresh = false;
         size_t index = _Claim(object, fresh);
@@ -195,24 +207,31 @@ private:
             _entries.resize(index + 1);
             e = &_entries[index];
         }
-        bool changed = parentChanged || fresh || !e->active || e->everyPass || Changed(object, *e);
         bool childrenChanged = false;
-        if (changed) {
-            Parts parts;
-            Collect(object, parts);
-            UiNode node = root ? *root : UiNode{};
-            Compute(object, root ? nullptr : &_entries[parent].node, node, parts);
-            Watch(object, parts, *e);
-            childrenChanged = parentChanged || fresh || !e->active || !(e->node == node);
-            e->node = node;
-            e->active = true;
-        }
+        if (parentChanged || fresh || !e->active || e->everyPass || Changed(object, *e))
+            childrenChanged = _Lay(object, root ? nullptr : &_entries[parent].node, root,
+                                   parentChanged || fresh || !e->active, *e);
         if (_visitor)
             for (int i = 0; i < e->graphicCount; ++i) _visitor->Visit(e->node, *e->graphics[i]);
         const std::vector<Transform*>& children = object.transform().children();
         for (size_t i = 0; i < children.size(); ++i)
             _Object(children[i]->gameObject(), index, childrenChanged);
         _entries[index].size = _next - index;
+    }
+
+    // Works the object out again into `e`; true when its children must be too (`forced`, or
+    // what they inherit changed).
+    [[gnu::noinline]] static bool _Lay(GameObject& object, const UiNode* parent, const UiNode* root, bool forced,
+                                       LayoutEntry& e) {
+        Parts parts;
+        Collect(object, parts);
+        UiNode node = root ? *root : UiNode{};
+        Compute(object, parent, node, parts);
+        Watch(object, parts, e);
+        bool childrenChanged = forced || !(e.node == node);
+        e.node = node;
+        e.active = true;
+        return childrenChanged;
     }
 
     std::vector<LayoutEntry>& _entries;

@@ -38,10 +38,10 @@ struct UiLayoutRecord {
     static constexpr int kMaxGraphics = 8;  // laid out and drawn on one object
     struct Part {
         UiBehaviour* ui = nullptr;
-        Graphic* graphic = nullptr;  // the same component, when it draws
         uint32_t version = 0;
         bool enabled = false;
     };
+    // What every pass compares comes first, together.
     struct Entry {
         // Kept so that no other object can take the same address while the record names it.
         std::shared_ptr<Liveness> life;
@@ -51,13 +51,13 @@ struct UiLayoutRecord {
         bool active = false;
         bool everyPass = false;  // a part asks to be laid out at every pass
         int partCount = 0;
+        glm::vec3 position{0.0f};  // the Transform's local placement
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
         Part parts[kMaxParts];
         int graphicCount = 0;
         Graphic* graphics[kMaxGraphics] = {};  // handed to the visitor, in order
-        glm::vec3 position{0.0f};              // the Transform's local placement
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        UiNode node;  // as handed to the children
+        UiNode node;                           // as handed to the children
     };
 
     // What an overlay canvas's scale was worked out from.
