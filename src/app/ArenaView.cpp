@@ -58,6 +58,7 @@ void ArenaView::_CollectKillZones(engine::Transform& t) {
         k.axisZ = FlatUnit(t.TransformDirection({0.0f, 0.0f, 1.0f}));
         k.halfX = 0.5f * box->size.x * std::abs(scale.x);
         k.halfZ = 0.5f * box->size.z * std::abs(scale.z);
+        k.reach = std::sqrt(k.halfX * k.halfX + k.halfZ * k.halfZ);
         _killBoxes.push_back(k);
     }
     for (engine::Transform* child : t.children()) _CollectKillZones(*child);
@@ -79,6 +80,10 @@ bool ArenaView::_NearKillZone(const glm::vec3& p, float margin) const {
     if (!(margin > 0.0f)) return false;
     for (const KillBox& k : _killBoxes) {
         glm::vec3 d = Flat(p - k.center);
+        // Farther from the centre than a corner by the margin and more: no point of the box is
+        // that close, however the distances round.
+        float clear = k.reach + margin + kClearSlack;
+        if (d.x * d.x + d.z * d.z > clear * clear) continue;
         float ex = std::max(std::abs(glm::dot(d, k.axisX)) - k.halfX, 0.0f);
         float ez = std::max(std::abs(glm::dot(d, k.axisZ)) - k.halfZ, 0.0f);
         // The distance is at least each of ex and ez (also as rounded): most zones stop here.
@@ -94,11 +99,12 @@ bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& 
     slide.v3CurrentSpeed = velocity;
     slide.v3AccelMovement = slide.v3AccelAdditionnal = slide.v3AccelSlope = glm::vec3(0.0f);
     glm::vec3 p = from;
+    const Zolva::SlopeManager* surface = _surface.Get();
     for (float t = 0.0f; t < seconds; t += kStep) {
-        glm::vec3 up = _SurfaceUp(p);
+        glm::vec3 up = _SurfaceUp(surface, p);
         slide.ApplyForces(up, slide.slopeEffectMultiplier, kStep, kStep);
         p = slide.MoveAlongSurface(p, up, kStep);
-        p.y = _SurfaceHeight(p.x, p.z);
+        p.y = _SurfaceHeight(surface, p.x, p.z);
         float fromCenter = glm::length(Flat(p - _center));
         if (fromCenter > _radius - margin) return false;
         // Every kill zone is at least _clearRadius - fromCenter away.
@@ -108,15 +114,14 @@ bool ArenaView::PathIsSafe(const Zolva::SpinnerPhysic& physic, const glm::vec3& 
     return true;
 }
 
-glm::vec3 ArenaView::_SurfaceUp(const glm::vec3& p) const {
+glm::vec3 ArenaView::_SurfaceUp(const Zolva::SlopeManager* surface, const glm::vec3& p) {
     float e = kSlopeSample;
-    float dx = _SurfaceHeight(p.x + e, p.z) - _SurfaceHeight(p.x - e, p.z);
-    float dz = _SurfaceHeight(p.x, p.z + e) - _SurfaceHeight(p.x, p.z - e);
+    float dx = _SurfaceHeight(surface, p.x + e, p.z) - _SurfaceHeight(surface, p.x - e, p.z);
+    float dz = _SurfaceHeight(surface, p.x, p.z + e) - _SurfaceHeight(surface, p.x, p.z - e);
     return glm::normalize(glm::vec3(-dx, 2.0f * e, -dz));
 }
 
-float ArenaView::_SurfaceHeight(float x, float z) const {
-    Zolva::SlopeManager* surface = _surface.Get();
+float ArenaView::_SurfaceHeight(const Zolva::SlopeManager* surface, float x, float z) {
     return surface ? surface->GetPosOnSlope({x, 0.0f, z}, {0.0f, 1.0f, 0.0f}).y : 0.0f;
 }
 

@@ -44,12 +44,13 @@ private:
         glm::vec3 axisZ{0.0f, 0.0f, 1.0f};
         float halfX = 0.0f;
         float halfZ = 0.0f;
+        float reach = 0.0f;  // from the centre to a corner
     };
 
     void _CollectKillZones(engine::Transform& t);
     bool _NearKillZone(const glm::vec3& p, float margin) const;
-    glm::vec3 _SurfaceUp(const glm::vec3& p) const;
-    float _SurfaceHeight(float x, float z) const;
+    static glm::vec3 _SurfaceUp(const Zolva::SlopeManager* surface, const glm::vec3& p);
+    static float _SurfaceHeight(const Zolva::SlopeManager* surface, float x, float z);
 
     engine::Ref<Zolva::SlopeManager> _surface;
     std::vector<KillBox> _killBoxes;  // keeps its capacity from one refresh to the next
