@@ -75,6 +75,39 @@ glm::vec2 PixelsPerUnit(const UiNode& node) {
             glm::length(node.ToScreen(c + glm::vec2(0.0f, 1.0f)) - o)};
 }
 
+// What the walk must work out again below an object.
+enum class Redo {
+    Nothing,
+    Screen,  // only the way to the screen changed (a world canvas's camera or placement)
+    All,
+};
+
+// Whether two nodes agree on everything but the way to the screen: rectangles and placement in
+// the canvas, and what is inherited from the groups above.
+bool SameInCanvas(const UiNode& a, const UiNode& b) {
+    return a.object == b.object && a.rect == b.rect && a.localRect == b.localRect && a.toCanvas == b.toCanvas &&
+           a.alpha == b.alpha && a.blocksRaycasts == b.blocksRaycasts && a.interactable == b.interactable &&
+           a.projection == b.projection;
+}
+
+// What the children of an object laid out again from `was` to `now` must redo.
+Redo RedoBelow(const UiNode& was, const UiNode& now) {
+    if (was == now) return Redo::Nothing;
+    return SameInCanvas(was, now) ? Redo::Screen : Redo::All;
+}
+
+// The part of a layout that goes to the screen: the node's rectangle and scale on screen, then
+// what its parts change of what the children inherit.
+void Project(UiNode& node, const UiNode* parent, const Parts& parts) {
+    if (node.projection->world) node.toClip = node.projection->canvasToClip * node.toCanvas;
+    node.screenRect = node.ToScreen(node.localRect);
+    node.pixelsPerUnit = PixelsPerUnit(node);
+    if (node.rect)
+        node.rect->SetLayoutResult(node.localRect, node.screenRect,
+                                   parent ? parent->pixelsPerUnit : glm::vec2(1.0f));
+    for (int i = 0; i < parts.count; ++i) parts.list[i]->ApplyLayout(node);
+}
+
 // Lays one object out from its parent's node (none for the canvas, whose `node` comes prepared):
 // places its rectangle, drives its Transform, and lets its parts change what the children inherit.
 void Compute(GameObject& object, const UiNode* parent, UiNode& node, const Parts& parts) {
@@ -90,13 +123,7 @@ void Compute(GameObject& object, const UiNode* parent, UiNode& node, const Parts
         }
         node.toCanvas = parent->toCanvas * LocalMatrix(object.transform());
     }
-    if (node.projection->world) node.toClip = node.projection->canvasToClip * node.toCanvas;
-    node.screenRect = node.ToScreen(node.localRect);
-    node.pixelsPerUnit = PixelsPerUnit(node);
-    if (node.rect)
-        node.rect->SetLayoutResult(node.localRect, node.screenRect,
-                                   parent ? parent->pixelsPerUnit : glm::vec2(1.0f));
-    for (int i = 0; i < parts.count; ++i) parts.list[i]->ApplyLayout(node);
+    Project(node, parent, parts);
 }
 
 // Notes what the layout of `object` read: its components (each UI one with its enabled flag and
@@ -161,9 +188,9 @@ class CanvasPass {
 public:
     CanvasPass(UiLayoutRecord& record, UiVisitor* visitor) : _entries(record.entries), _visitor(visitor) {}
 
-    // `root` is the canvas's node, prepared from the screen; `rootChanged` when that differs.
-    void Run(GameObject& canvasObject, const UiNode& root, bool rootChanged) {
-        _Object(canvasObject, 0, rootChanged, &root);
+    // `root` is the canvas's node, prepared from the screen; `redo` what changed of it.
+    void Run(GameObject& canvasObject, const UiNode& root, Redo redo) {
+        _Object(canvasObject, 0, redo, &root);
         _entries.resize(_next);
     }
 
@@ -174,6 +201,10 @@ private:
     size_t _Claim(GameObject& object, bool& fresh) {
         fresh = false;
         if (_next < _entries.size() && _entries[_next].life == object.Life()) return _next++;
+        return _ClaimAnew(object, fresh);
+    }
+
+    [[gnu::noinline]] size_t _ClaimAnew(GameObject& object, bool& fresh) {
         while (_next < _entries.size() && !_entries[_next].life->object) _Erase(_next, _entries[_next].size);
         fresh = _next == _entries.size() || _entries[_next].life != object.Life();
         if (fresh) {
@@ -192,7 +223,7 @@ private:
 
     // An object under the entry `parent`; or the canvas itself, with its node `root` prepared.
     // Most objects of a pass are kept: that path stays short, and laying one out is a call away.
-    void _Object(GameObject& object, size_t parent, bool parentChanged, const UiNode* root = nullptr) {
+    void _Object(GameObject& object, size_t parent, Redo parentRedo, const UiNode* root = nullptr) {
         bool fresh = false;
         size_t index = _Claim(object, fresh);
         LayoutEntry* e = &_entries[index];
@@ -207,31 +238,52 @@ private:
             _entries.resize(index + 1);
             e = &_entries[index];
         }
-        bool childrenChanged = false;
-        if (parentChanged || fresh || !e->active || e->everyPass || Changed(object, *e))
-            childrenChanged = _Lay(object, root ? nullptr : &_entries[parent].node, root,
-                                   parentChanged || fresh || !e->active, *e);
+        Redo redo = Redo::Nothing;
+        const UiNode* parentNode = root ? nullptr : &_entries[parent].node;
+        bool forced = parentRedo == Redo::All || fresh || !e->active;
+        if (forced || e->everyPass || Changed(object, *e))
+            redo = _Lay(object, parentNode, root, forced, *e);
+        else if (parentRedo == Redo::Screen)
+            redo = _Reproject(object, parentNode, root, *e);
         if (_visitor)
             for (int i = 0; i < e->graphicCount; ++i) _visitor->Visit(e->node, *e->graphics[i]);
         const std::vector<Transform*>& children = object.transform().children();
         for (size_t i = 0; i < children.size(); ++i)
-            _Object(children[i]->gameObject(), index, childrenChanged);
+            _Object(children[i]->gameObject(), index, redo);
         _entries[index].size = _next - index;
     }
 
-    // Works the object out again into `e`; true when its children must be too (`forced`, or
-    // what they inherit changed).
-    [[gnu::noinline]] static bool _Lay(GameObject& object, const UiNode* parent, const UiNode* root, bool forced,
+    // Works the object out again into `e`; all of its children too when `forced`.
+    [[gnu::noinline]] static Redo _Lay(GameObject& object, const UiNode* parent, const UiNode* root, bool forced,
                                        LayoutEntry& e) {
         Parts parts;
         Collect(object, parts);
         UiNode node = root ? *root : UiNode{};
         Compute(object, parent, node, parts);
         Watch(object, parts, e);
-        bool childrenChanged = forced || !(e.node == node);
+        Redo redo = forced ? Redo::All : RedoBelow(e.node, node);
         e.node = node;
         e.active = true;
-        return childrenChanged;
+        return redo;
+    }
+
+    // An object unchanged under a parent (or a canvas) that moved only on screen: its rectangle and
+    // placement in the canvas stand as they were worked out, and the rest follows as in _Lay.
+    [[gnu::noinline]] static Redo _Reproject(GameObject& object, const UiNode* parent, const UiNode* root,
+                                             LayoutEntry& e) {
+        Parts parts;
+        Collect(object, parts);
+        UiNode node = root ? *root : *parent;
+        if (parent) {
+            node.object = &object;
+            node.rect = parts.rect;
+            node.localRect = e.node.localRect;
+            node.toCanvas = e.node.toCanvas;
+        }
+        Project(node, parent, parts);
+        Redo redo = RedoBelow(e.node, node);
+        e.node = node;
+        return redo;
     }
 
     std::vector<LayoutEntry>& _entries;
@@ -302,11 +354,12 @@ void LayoutCanvas(Canvas& canvas, glm::vec2 screen, UiVisitor* visitor) {
         PrepareWorld(canvas, rect, projection, root);
     else
         PrepareOverlay(canvas, rect, screen, record, projection, root);
-    bool rootChanged = !(projection == record.projection);
+    // A world canvas's projection moves only what is on screen; an overlay's sizes the canvas too.
+    Redo redo = Redo::Nothing;
+    if (!(projection == record.projection)) redo = projection.world ? Redo::Screen : Redo::All;
     record.projection = projection;
-    if (!record.entries.empty() && !(record.entries.front().node.localRect == root.localRect))
-        rootChanged = true;
-    CanvasPass(record, visitor).Run(object, root, rootChanged);
+    if (!record.entries.empty() && !(record.entries.front().node.localRect == root.localRect)) redo = Redo::All;
+    CanvasPass(record, visitor).Run(object, root, redo);
 }
 
 }  // namespace engine

@@ -271,3 +271,28 @@ TEST_F(UiLayoutKeepTest, AWorldCanvasFollowsItsCameraAndItsPlacement) {
         EXPECT_EQ(after, LookAfresh()) << change.name;
     }
 }
+
+// The camera moves nearly every frame in a fight, while the elements on a world canvas change
+// now and then: each change, made as the camera moves, reads as a pass that kept nothing.
+TEST_F(UiLayoutKeepTest, OnAWorldCanvasEachChangeIsSeenAsTheCameraMoves) {
+    auto& camera = Make("Camera").AddComponent<engine::Camera>();
+    float x = 0.0f;
+    for (const Change& change : kChanges) {
+        SetScreen(1080, 2400);
+        Build();
+        auto& world = *canvas->GetComponent<engine::Canvas>();
+        world.renderMode = engine::RenderMode::WorldSpace;
+        world.worldCamera = &camera;
+        canvas->transform().SetPosition({0, 0, 40});
+        canvas->transform().SetLocalScale(glm::vec3(0.01f));
+        Seen before = Look();
+        camera.transform().SetPosition({x += 0.5f, 0, 0});
+        Seen moved = Look();
+        EXPECT_NE(moved, before) << change.name << ": the camera alone";
+        EXPECT_EQ(moved, LookAfresh()) << change.name << ": the camera alone";
+        change.apply(*this);
+        camera.transform().SetPosition({x += 0.5f, 0, 0});
+        EXPECT_EQ(Look(), LookAfresh()) << change.name;
+        engine.scene.DestroyImmediate(*canvas);
+    }
+}
