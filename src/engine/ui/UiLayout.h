@@ -5,7 +5,9 @@
 // A pass keeps what the last one worked out for an object while nothing it reads there changed:
 // the object itself, its activity, its components and their enabled flags and counted fields
 // (UiBehaviour::layoutVersion), its Transform's local placement, and its parent's results. So a
-// UI at rest costs a comparison per object, and a moving element costs its own subtree.
+// UI at rest costs a comparison per object, and a moving element costs its own subtree. When only
+// a world canvas's camera or placement moved, its elements keep their rectangles and placement in
+// the canvas, and only what reaches the screen is worked out again.
 #pragma once
 
 #include <cstdint>

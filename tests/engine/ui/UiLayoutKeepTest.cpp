@@ -51,6 +51,16 @@ public:  // the table's changes reach the elements
         slider->SetValue(0.5f);
     }
 
+    // The same tree on a canvas in the scene, 40 units ahead of `camera`.
+    void BuildInWorld(engine::Camera& camera) {
+        Build();
+        auto& world = *canvas->GetComponent<engine::Canvas>();
+        world.renderMode = engine::RenderMode::WorldSpace;
+        world.worldCamera = &camera;
+        canvas->transform().SetPosition({0, 0, 40});
+        canvas->transform().SetLocalScale(glm::vec3(0.01f));
+    }
+
     static void Add(Seen& seen, const engine::UiRect& r) {
         seen.numbers.insert(seen.numbers.end(), {r.min.x, r.min.y, r.max.x, r.max.y});
     }
@@ -246,12 +256,7 @@ TEST_F(UiLayoutKeepTest, RunsOfRandomChangesReadAsPassesThatKeptNothing) {
 // A canvas in the scene follows its camera and its own placement.
 TEST_F(UiLayoutKeepTest, AWorldCanvasFollowsItsCameraAndItsPlacement) {
     auto& camera = Make("Camera").AddComponent<engine::Camera>();
-    Build();
-    auto& world = *canvas->GetComponent<engine::Canvas>();
-    world.renderMode = engine::RenderMode::WorldSpace;
-    world.worldCamera = &camera;
-    canvas->transform().SetPosition({0, 0, 40});
-    canvas->transform().SetLocalScale(glm::vec3(0.01f));
+    BuildInWorld(camera);
     const Change changes[] = {
         {"camera moved",
          [&](UiLayoutKeepTest&) {
@@ -279,12 +284,7 @@ TEST_F(UiLayoutKeepTest, OnAWorldCanvasEachChangeIsSeenAsTheCameraMoves) {
     float x = 0.0f;
     for (const Change& change : kChanges) {
         SetScreen(1080, 2400);
-        Build();
-        auto& world = *canvas->GetComponent<engine::Canvas>();
-        world.renderMode = engine::RenderMode::WorldSpace;
-        world.worldCamera = &camera;
-        canvas->transform().SetPosition({0, 0, 40});
-        canvas->transform().SetLocalScale(glm::vec3(0.01f));
+        BuildInWorld(camera);
         Seen before = Look();
         camera.transform().SetPosition({x += 0.5f, 0, 0});
         Seen moved = Look();
