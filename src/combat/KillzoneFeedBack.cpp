@@ -92,7 +92,12 @@ glm::vec4 killzoneFeedBack::Step(float deltaTime) {
         variationDir = -variationDir;
         _NewSpeed();
     }
-    glm::vec3 hsv = RgbToHsv(baseColor);
+    if (!_hsvKnown || baseColor != _hsvOf) {
+        _hsv = RgbToHsv(baseColor);
+        _hsvOf = baseColor;
+        _hsvKnown = true;
+    }
+    const glm::vec3& hsv = _hsv;
     float value = (1.0f - amplitude) + variation * amplitude;
     float saturation = 1.0f - variation * amplitude;
     return HsvToRgb(hsv.x, saturation, value);

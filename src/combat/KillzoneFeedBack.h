@@ -37,6 +37,10 @@ private:
     engine::MeshRenderer* _Renderer();
 
     engine::Ref<engine::MeshRenderer> _renderer;
+    // The hue, saturation and value of baseColor, worked out again only when it changes.
+    bool _hsvKnown = false;
+    glm::vec4 _hsvOf{0.0f};
+    glm::vec3 _hsv{0.0f};
 };
 
 }  // namespace Zolva

@@ -171,6 +171,11 @@ TEST_F(SlopeManagerTest, KillZonePulseReflectsAtTheEnds) {
     EXPECT_FLOAT_EQ(pulse.variationDir, -1.0f);
     EXPECT_GE(pulse.variationSpeed, 0.5f);
     EXPECT_LE(pulse.variationSpeed, 2.0f);
+    // A new base colour is followed at the next step.
+    pulse.baseColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    c = pulse.Step(0.0f);
+    EXPECT_GT(c.b, 0.5f);
+    EXPECT_LT(c.r, 0.5f);
 }
 
 }  // namespace
