@@ -178,26 +178,35 @@ bool MeshRayGrid::Build(btBvhTriangleMeshShape& shape) {
         _cellLeaves.insert(_cellLeaves.end(), cells[c].begin(), cells[c].end());
         _cellStart.push_back(static_cast<uint32_t>(_cellLeaves.size()));
     }
+    _farthestBand = 0.0f;
+    for (const std::array<float, 2>& band : _cellBands)
+        if (band[0] <= band[1]) _farthestBand = std::max({_farthestBand, std::abs(band[0]), std::abs(band[1])});
     _seen.assign(_leaves.size(), 0);
     _BuildCellPlanes();
     return true;
 }
 
-// Cell c's planes start at block _cellStart[c] / 4 + c: each cell has at most one block more than
-// its leaves fill, so the blocks of cells before it number at most that. Unused lanes hold zero
-// planes (no ray crosses them, and they are never looked at).
+// The blocks of the crowded cells, one after another. Unused lanes hold zero planes and corners
+// (no ray crosses them, and they are never looked at).
 void MeshRayGrid::_BuildCellPlanes() {
     size_t cells = _cellStart.size() - 1;
-    _cellPlanes.assign(_cellLeaves.size() / 4 + cells + 1, PlaneBlock{});
+    _cellPlanes.clear();
+    _cellBlock.assign(cells, 0);
     for (size_t c = 0; c < cells; ++c) {
-        for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
-            uint32_t at = k - _cellStart[c];
-            PlaneBlock& block = _cellPlanes[_cellStart[c] / 4 + c + at / 4];
-            const Leaf& leaf = _leaves[_cellLeaves[k]];
+        uint32_t count = _cellStart[c + 1] - _cellStart[c];
+        if (count <= kCrowdedCell) continue;
+        _cellBlock[c] = static_cast<uint32_t>(_cellPlanes.size());
+        _cellPlanes.resize(_cellPlanes.size() + (count + 3) / 4, PlaneBlock{});
+        for (uint32_t at = 0; at < count; ++at) {
+            PlaneBlock& block = _cellPlanes[_cellBlock[c] + at / 4];
+            const Leaf& leaf = _leaves[_cellLeaves[_cellStart[c] + at]];
             block.x[at % 4] = leaf.normal.x();
             block.y[at % 4] = leaf.normal.y();
             block.z[at % 4] = leaf.normal.z();
             block.offset[at % 4] = leaf.offset;
+            block.tolerance[at % 4] = leaf.edgeTolerance;
+            for (int k = 0; k < 3; ++k)
+                for (int axis = 0; axis < 3; ++axis) block.corner[k][axis][at % 4] = leaf.corners[k][axis];
         }
     }
 }
@@ -269,14 +278,18 @@ bool MeshRayGrid::_Reaches(const Leaf& leaf, const Query& q) const {
 
 namespace {
 
-// Narrows [lo, hi] to the part of the ray (from + t / inverse) between a and b, widened for the
-// rounding of t; a ray that hardly moves along the axis (inverse 0) is not cut.
-void Clip(float& lo, float& hi, float a, float b, float from, float inverse) {
+// Narrows [lo, hi] to the part of the ray (from + t / inverse) between a and b, widened by `pad`
+// for the rounding of t (see ClipPad); a ray that hardly moves along the axis (inverse 0) is not cut.
+void Clip(float& lo, float& hi, float a, float b, float from, float inverse, float pad) {
     if (inverse == 0.0f) return;
     float t0 = (a - from) * inverse, t1 = (b - from) * inverse;
-    float pad = 1e-6f + 3e-7f * (std::abs(a) + std::abs(b) + std::abs(from)) * std::abs(inverse);
     lo = std::max(lo, std::min(t0, t1) - pad);
     hi = std::min(hi, std::max(t0, t1) + pad);
+}
+
+// The rounding of t in Clip for bounds a and b of at most `far` in size.
+float ClipPad(float far, float from, float inverse) {
+    return 1e-6f + 3e-7f * (2.0f * far + std::abs(from)) * std::abs(inverse);
 }
 
 }  // namespace
@@ -286,7 +299,7 @@ bool MeshRayGrid::_InRow(int v, const Query& q, float& lo, float& hi) const {
     lo = 0.0f;
     hi = 1.0f;
     float loV = _originV + static_cast<float>(v) * _cellSize - q.slack;
-    Clip(lo, hi, loV, loV + _cellSize + 2.0f * q.slack, q.fromV, q.inverseDeltaV);
+    Clip(lo, hi, loV, loV + _cellSize + 2.0f * q.slack, q.fromV, q.inverseDeltaV, q.padV);
     return lo <= hi;
 }
 
@@ -297,8 +310,8 @@ bool MeshRayGrid::_Crosses(int u, int v, const Query& q, float lo, float hi) con
     const std::array<float, 2>& band = _cellBands[static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u)];
     if (!(band[0] <= band[1])) return false;
     float loU = _originU + static_cast<float>(u) * _cellSize - q.slack;
-    Clip(lo, hi, loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU);
-    Clip(lo, hi, band[0], band[1], q.fromW, q.inverseDeltaW);
+    Clip(lo, hi, loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU, q.padU);
+    Clip(lo, hi, band[0], band[1], q.fromW, q.inverseDeltaW, q.padW);
     return lo <= hi;
 }
 
@@ -363,31 +376,71 @@ void MeshRayGrid::_Finish(btTriangleRaycastCallback& ray, const Leaf& leaf, cons
     btVector3 v2p = vert2 - point;
     if (!(v1p.cross(v2p).dot(triangleNormal) >= leaf.edgeTolerance)) return;
     if (!(v2p.cross(v0p).dot(triangleNormal) >= leaf.edgeTolerance)) return;
+    _Take(ray, leaf, q, distA, distance);
+}
+
+// A triangle the test took: the walk's box test, then the hit as the test reports it.
+void MeshRayGrid::_Take(btTriangleRaycastCallback& ray, const Leaf& leaf, const Query& q, btScalar distA,
+                        btScalar distance) const {
     btScalar param = 1.0f;
     if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
     bool flip = (ray.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0);
     ray.m_hitFraction = ray.reportHit(flip ? -leaf.unitNormal : leaf.unitNormal, distance, leaf.partId, leaf.triangleIndex);
 }
 
-// A ray over one cell: the plane distances of four leaves at a time (the same operations as
-// _Process's, lane by lane), then the rest of the test for each leaf in order. Where many
-// triangles meet (a fan's centre), most leaves fail at the plane distance or the box test.
+namespace {
+
+typedef btScalar Lanes __attribute__((vector_size(4 * sizeof(btScalar))));
+typedef int32_t LaneMask __attribute__((vector_size(4 * sizeof(int32_t))));
+
+// One edge test of the triangle test, lane by lane: (a - p) x (b - p) . n >= tolerance, with
+// a - p and b - p given, in the order of btVector3's cross and dot.
+LaneMask EdgeTest(const Lanes a[3], const Lanes b[3], const Lanes& nx, const Lanes& ny, const Lanes& nz,
+                  const Lanes& tolerance) {
+    Lanes cx = a[1] * b[2] - a[2] * b[1];
+    Lanes cy = a[2] * b[0] - a[0] * b[2];
+    Lanes cz = a[0] * b[1] - a[1] * b[0];
+    return cx * nx + cy * ny + cz * nz >= tolerance;
+}
+
+}  // namespace
+
+// A ray over a crowded cell (where many triangles meet, a fan's centre): the whole triangle test
+// but the box tests, four leaves at a time (the same operations as _Finish's, lane by lane), then
+// the leaves that pass, in order: the distance against the nearest hit so far, the box tests, the
+// hit. A hit only ever lowers the fraction later hits must beat, so a lane turned down against
+// the fraction at the block's start would be turned down later too.
 void MeshRayGrid::_CellRay(btTriangleRaycastCallback& ray, size_t c, const Query& q) const {
     auto splat = [](btScalar v) { return Lanes{v, v, v, v}; };
-    const Lanes fromX = splat(ray.m_from.x()), fromY = splat(ray.m_from.y()), fromZ = splat(ray.m_from.z());
-    const Lanes toX = splat(ray.m_to.x()), toY = splat(ray.m_to.y()), toZ = splat(ray.m_to.z());
+    const Lanes from[3] = {splat(ray.m_from.x()), splat(ray.m_from.y()), splat(ray.m_from.z())};
+    const Lanes to[3] = {splat(ray.m_to.x()), splat(ray.m_to.y()), splat(ray.m_to.z())};
+    const bool oneSided = (ray.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0;
+    const Lanes zero = splat(0.0f), one = splat(1.0f);
     uint32_t first = _cellStart[c], count = _cellStart[c + 1] - first;
-    const PlaneBlock* block = &_cellPlanes[first / 4 + c];
+    const PlaneBlock* block = &_cellPlanes[_cellBlock[c]];
     for (uint32_t k = 0; k < count; k += 4, ++block) {
-        Lanes distA = block->x * fromX + block->y * fromY + block->z * fromZ;
+        Lanes distA = block->x * from[0] + block->y * from[1] + block->z * from[2];
         distA -= block->offset;
-        Lanes distB = block->x * toX + block->y * toY + block->z * toZ;
+        Lanes distB = block->x * to[0] + block->y * to[1] + block->z * to[2];
         distB -= block->offset;
         Lanes distance = distA / (distA - distB);
-        for (uint32_t lane = 0; lane < 4 && k + lane < count; ++lane) {
-            if (distA[lane] * distB[lane] >= btScalar(0.0) || !(distance[lane] < ray.m_hitFraction)) continue;
+        LaneMask pass = ~(distA * distB >= zero) & (distance < splat(ray.m_hitFraction));
+        if (oneSided) pass &= ~(distA <= zero);
+        if (!(pass[0] | pass[1] | pass[2] | pass[3])) continue;
+        Lanes s = one - distance;
+        Lanes p[3], corner[3][3];
+        for (int axis = 0; axis < 3; ++axis) p[axis] = s * from[axis] + distance * to[axis];
+        for (int j = 0; j < 3; ++j)
+            for (int axis = 0; axis < 3; ++axis) corner[j][axis] = block->corner[j][axis] - p[axis];
+        pass &= EdgeTest(corner[0], corner[1], block->x, block->y, block->z, block->tolerance);
+        pass &= EdgeTest(corner[1], corner[2], block->x, block->y, block->z, block->tolerance);
+        pass &= EdgeTest(corner[2], corner[0], block->x, block->y, block->z, block->tolerance);
+        unsigned bits = (pass[0] & 1u) | (pass[1] & 2u) | (pass[2] & 4u) | (pass[3] & 8u);
+        for (; bits != 0; bits &= bits - 1) {
+            unsigned lane = static_cast<unsigned>(__builtin_ctz(bits));
+            if (k + lane >= count || !(distance[lane] < ray.m_hitFraction)) continue;
             const Leaf& leaf = _leaves[_cellLeaves[first + k + lane]];
-            if (_Candidate(leaf, q)) _Finish(ray, leaf, q, distA[lane], distB[lane], distance[lane]);
+            if (_Candidate(leaf, q)) _Take(ray, leaf, q, distA[lane], distance[lane]);
         }
     }
 }
@@ -417,6 +470,13 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
     q.tPadPerW = 3e-7f * std::abs(q.inverseDeltaW);
     q.tPad = 1e-6f + q.tPadPerW * std::abs(q.fromW);
     q.slack = kRounding * (1.0f + farthest) + 1e-6f * (std::abs(q.deltaU) + std::abs(q.deltaV));
+    // The bounds the cuts take: cell sides (widened by the slack) and cell bands.
+    float side = _cellSize + 2.0f * q.slack;
+    q.padU = ClipPad(std::max(std::abs(_originU), std::abs(_originU + static_cast<float>(_cellsU) * _cellSize)) + side,
+                     q.fromU, q.inverseDeltaU);
+    q.padV = ClipPad(std::max(std::abs(_originV), std::abs(_originV + static_cast<float>(_cellsV) * _cellSize)) + side,
+                     q.fromV, q.inverseDeltaV);
+    q.padW = ClipPad(_farthestBand, q.fromW, q.inverseDeltaW);
     // The walk's own set-up of the ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay).
     q.from = from;
     btVector3 direction = to - from;

@@ -66,6 +66,7 @@ private:
         float inverseDeltaU, inverseDeltaV, inverseDeltaW;
         float tPad, tPadPerW;  // rounding of t where the ray crosses a height: tPad + tPadPerW * |height|
         float slack;          // rounding of a footprint coordinate
+        float padU, padV, padW;  // rounding of t where the ray crosses a cell's side or band
     };
 
     // False when the ray comes nowhere near the leaf's triangle: the part of the ray within the
@@ -82,6 +83,8 @@ private:
     void _Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query) const;
     void _Finish(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query, btScalar distA,
                  btScalar distB, btScalar distance) const;
+    void _Take(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query, btScalar distA,
+               btScalar distance) const;
     void _CellRay(btTriangleRaycastCallback& callback, size_t cell, const Query& query) const;
     void _BuildCellPlanes();
 
@@ -93,13 +96,17 @@ private:
     int _cellsU = 0, _cellsV = 0;
     std::vector<uint32_t> _cellStart;  // leaves of cell c: _cellLeaves[_cellStart[c] .. _cellStart[c + 1])
     std::vector<uint32_t> _cellLeaves;
-    // The planes of each cell's leaves, four to a block, in the cell's order (see _BuildCellPlanes).
+    // The triangles of each crowded cell's leaves, four to a block, in the cell's order (see
+    // _BuildCellPlanes): the plane, the edge tolerance and the corners, lane by lane.
     typedef btScalar Lanes __attribute__((vector_size(4 * sizeof(btScalar))));
     struct PlaneBlock {
-        Lanes x, y, z, offset;
+        Lanes x, y, z, offset, tolerance;
+        Lanes corner[3][3];  // [corner][axis]
     };
     std::vector<PlaneBlock> _cellPlanes;
+    std::vector<uint32_t> _cellBlock;  // per crowded cell: its first block in _cellPlanes
     std::vector<std::array<float, 2>> _cellBands;  // per cell: the lowest upLo and highest upHi of its leaves
+    float _farthestBand = 0.0f;                    // the largest size of a band's ends
     // Scratch of a query over several cells: the leaves seen, and a mark per leaf.
     mutable std::vector<uint32_t> _candidates;
     mutable std::vector<uint32_t> _seen;
