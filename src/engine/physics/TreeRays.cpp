@@ -81,7 +81,11 @@ TreeRays::TreeRays() : _memos(kMemos) {}
 TreeRays::BroadphaseRay::BroadphaseRay(const btVector3& f, const btVector3& t) : from(f), to(t), low(f), high(f) {
     low.setMin(to);
     high.setMax(to);
-    scale = btScalar(1) + MaxAbs(from) + MaxAbs(to);
+    // Each step of the walk's arithmetic is off by a few parts in 1e7 of its own result at most, so
+    // a slab this much clear of the segment (far more than a millionth of its length) stays clear.
+    btScalar margin = btScalar(1e-4) * (btScalar(1) + MaxAbs(from) + MaxAbs(to));
+    low -= btVector3(margin, margin, margin);
+    high += btVector3(margin, margin, margin);
 }
 
 // The box test btDbvt::rayTestInternal makes on the entry's leaf volume. (The volumes above a
@@ -109,12 +113,11 @@ int TreeRays::BroadphaseRay::Plainly(const ColliderEntry& e) const {
     if (!proxy || !proxy->leaf) return 0;
     const btVector3& lo = proxy->leaf->volume.Mins();
     const btVector3& hi = proxy->leaf->volume.Maxs();
-    // Clear of a slab by this much, the walk's entry into it comes after the segment's end (or
-    // the segment leaves it behind).
-    for (int i = 0; i < 3; ++i) {
-        if (high[i] < lo[i] - btScalar(1e-4) * (scale + std::abs(lo[i]))) return 0;
-        if (low[i] > hi[i] + btScalar(1e-4) * (scale + std::abs(hi[i]))) return 0;
-    }
+    // The segment's box, widened by the margin, clear of a slab: the walk's entry into it comes
+    // after the segment's end (or the segment leaves it behind).
+    if (high.x() < lo.x() || low.x() > hi.x() || high.y() < lo.y() || low.y() > hi.y() || high.z() < lo.z() ||
+        low.z() > hi.z())
+        return 0;
     // Strictly inside, every slab's entry lies behind the start and its exit ahead of it.
     bool inside = lo.x() < from.x() && from.x() < hi.x() && lo.y() < from.y() && from.y() < hi.y() &&
                   lo.z() < from.z() && from.z() < hi.z();

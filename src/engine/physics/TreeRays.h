@@ -47,8 +47,7 @@ public:
         int Plainly(const ColliderEntry& entry) const;
 
         btVector3 from, to;
-        btVector3 low, high;  // the segment's box
-        btScalar scale;       // of the segment's coordinates, for the rounding margin
+        btVector3 low, high;  // the segment's box, widened beyond any rounding of the walk
         bool ready = false;   // the walk's set-up below is made
         btVector3 inverse;
         unsigned int signs[3];
