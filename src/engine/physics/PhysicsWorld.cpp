@@ -88,6 +88,10 @@ PhysicsWorld::Impl::Impl() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Every bounding box is refreshed by the sync, and only when its collider moved.
     world.setForceUpdateAllAabbs(false);
+    // New pairs are found once per step, one walk of the trees against each other, instead of one
+    // walk for each collider that moved out of its box (every spinner, nearly every frame). The
+    // same pairs either way, found before the same narrowphase.
+    broadphase.m_deferedcollide = true;
 }
 
 ColliderEntry* PhysicsWorld::Impl::EntryOf(const Collider& collider) const {

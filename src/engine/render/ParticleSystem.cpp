@@ -186,7 +186,8 @@ ParticleSystem::Emitter ParticleSystem::_Emitter() const {
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (seconds <= 0.0f) return;
+    // Stopped, or done playing, with nothing alive: nothing moves, nothing is due.
+    if (seconds <= 0.0f || (!_playing && !_emitting && _particles.empty())) return;
     // Motion and deaths first, so particles born this frame start where they are emitted.
     glm::vec3 fall{0.0f, -gravity * seconds, 0.0f};
     float keep = std::max(0.0f, 1.0f - drag * seconds);

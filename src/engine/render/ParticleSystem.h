@@ -89,11 +89,12 @@ private:
     float _Random01();
     glm::vec3 _RandomDirection(const Emitter& emitter);
 
+    // Side by side, so that a system with nothing to do costs one look at one cache line.
+    bool _playing = false;
+    bool _emitting = false;
     std::vector<Particle> _particles;  // alive, unordered
     float _cycleTime = 0.0f;           // seconds into the current cycle
     float _emitCarry = 0.0f;           // fractional particles owed by the rate
-    bool _playing = false;
-    bool _emitting = false;
     uint32_t _rng = 0x9e3779b9u;  // visual noise only; never the game's random generator
 };
 

@@ -106,16 +106,18 @@ public:
 private:
     friend class Scene;
     friend class ComponentOrder;
+    // What every frame's walks and hooks read (the scene, the active flag, the order label)
+    // comes first, on the object's first cache line; the transform is large.
     Scene* _scene;
-    std::string _name;
-    Transform _transform;
-    std::vector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyScheduled = false;
     size_t _slot = 0;          // index in the scene's object storage
     uint64_t _orderLabel = 0;  // grows in depth-first (hierarchy) order; see Scene
+    std::string _name;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace engine

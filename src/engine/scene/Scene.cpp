@@ -319,8 +319,14 @@ void Scene::_Walk(ComponentOrder::List which, Hook hook) {
     // Components added while walking join the list at the next phase. Destruction only happens
     // in FlushDestroyed, which takes the dead out of the lists before freeing them, so no listed
     // component is dead here; the flags are read in place because this loop runs every frame.
+    // The components and their objects lie anywhere in memory and the flags are read from both,
+    // so those of the entries a little ahead are asked for early (this hides most of the misses of
+    // a long list); a prefetch never changes what the walk does.
+    constexpr size_t kAhead = 8;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+        if (i + kAhead / 2 < n) __builtin_prefetch(list[i + kAhead / 2]->_gameObject);
         Component* c = list[i];
         if (c->_started && c->_enabled && c->_gameObject->_activeInHierarchy) hook(*c);
     }
