@@ -13,6 +13,9 @@
 #include "app/SceneLoader.h"
 #include "app/StateDump.h"
 #include "app/WinRate.h"
+#include "data/GameSounds.h"
+#include "data/SoundManager.h"
+#include "data/SoundResourcesManager.h"
 #include "engine/app/Browser.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Platform.h"
@@ -49,14 +52,29 @@ std::string AnswerPage(engine::Engine& engine, const std::string& question) {
     return at ? nlohmann::json{at->x, at->y}.dump() : "null";
 }
 
+// The home music starts on the first frame: its samples are decoded now, while the window opens,
+// rather than when it first plays.
+void DecodeHomeMusic(engine::Engine& engine) {
+    Zolva::GameUtils::SoundManager* sound = Zolva::GameUtils::SoundManager::Get();
+    Zolva::SoundResourcesManager* clips = sound ? sound->resources() : nullptr;
+    if (!clips) return;
+    for (engine::Transform* root : engine.scene.roots()) {
+        const Zolva::GameSounds* sounds = root->gameObject().GetComponentInChildren<Zolva::GameSounds>(true);
+        if (!sounds) continue;
+        auto it = clips->musics.find(sounds->homeMusic);
+        if (it != clips->musics.end() && it->second) it->second->samples();
+        return;
+    }
+}
+
 // What a window run loads before its first frame: the scene, the stored level, the services'
-// options, the input script and the sound device. False after logging what failed.
+// options, the input script, the sound device and the home music. False after logging what failed.
 bool LoadWindowRun(engine::Engine& engine, const Options& options) {
     bool ready = LoadScene(engine, options.scene) != nullptr;
     SetStoredLevel(options.level);
     ApplyServiceOptions(engine, options);
     if (ready && !options.script.empty()) ready = QueueScriptFile(engine, options.script);
-    if (ready) engine.audio.Open();
+    if (ready && engine.audio.Open() && !engine.audio.silent()) DecodeHomeMusic(engine);
     return ready;
 }
 

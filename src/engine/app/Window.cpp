@@ -147,7 +147,6 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Attach(Engine& engine) {
     engine.input.UseSource(InputSourceKind::Window);
-    engine.platform.SetHapticsDevice(OpenSdlHaptics(engine.log));
     _OnResize(engine);
 }
 
@@ -324,7 +323,11 @@ struct WindowLoop {
         if (last && !options.screenshot.empty() && !engine->renderer->Screenshot(options.screenshot))
             times.screenshotFailed = true;
         window->SwapBuffers();
-        if (!times.firstShown) times.firstShown = std::chrono::system_clock::now();
+        if (!times.firstShown) {
+            times.firstShown = std::chrono::system_clock::now();
+            // Rumble devices are looked for once the first frame shows (nothing vibrates before).
+            engine->platform.SetHapticsDevice(OpenSdlHaptics(engine->log));
+        }
         Clock::time_point now = Clock::now();
         double seconds = std::chrono::duration<double>(now - previous).count();
         previous = now;

@@ -47,6 +47,8 @@ public:
     void Close();
 
     bool isOpen() const;
+    // The headless device that nothing renders: no clip is decoded for it.
+    bool silent() const { return _silent; }
     // Opened, or tried to: no further attempt is made after a failure.
     bool triedOpen() const { return _triedOpen; }
     // Frame count when the device opened, and the wall clock then (recordings line up with it).
