@@ -55,8 +55,44 @@ struct AudioVoice {
     // What the device was last told, so unchanged values are not sent again.
     float gain = -1.0f, pitch = -1.0f;
     int looping = -1, spatial = -1;
-    double endsAt = 0.0;  // the silent device: when an unlooped clip ends, in unscaled game time
+    // The silent device: when an unlooped clip ends, in unscaled game time, and the state the
+    // voice would have in OpenAL (which is not opened for it).
+    double endsAt = 0.0;
+    ALint silentState = AL_STOPPED;
 };
+
+namespace {
+
+// A voice's play, pause, stop and state: OpenAL's source, or the voice's own for the silent device.
+void VoicePlay(AudioVoice& v, bool silent) {
+    if (silent)
+        v.silentState = AL_PLAYING;
+    else
+        alSourcePlay(v.id);
+}
+
+void VoicePause(AudioVoice& v, bool silent) {
+    if (!silent)
+        alSourcePause(v.id);
+    else if (v.silentState == AL_PLAYING)
+        v.silentState = AL_PAUSED;
+}
+
+void VoiceStop(AudioVoice& v, bool silent) {
+    if (silent)
+        v.silentState = AL_STOPPED;
+    else
+        alSourceStop(v.id);
+}
+
+ALint VoiceState(const AudioVoice& v, bool silent) {
+    if (silent) return v.silentState;
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.id, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+}  // namespace
 
 struct AudioBuffer {
     Ref<AudioClip> clip;
@@ -70,21 +106,15 @@ struct AudioSystem::Impl {
     LPALCGETINTEGER64VSOFT clock = nullptr;   // devices with their own sample clock
     AudioVoice voices[kVoiceCount];
     std::unordered_map<const AudioClip*, AudioBuffer> buffers;
-    ALuint silence = 0;  // the silent device's one buffer: its voices are never heard
     uint64_t serial = 0;
 
-    // What the silent device plays for `clip`: no clip is decoded for it, only checked.
-    ALuint SilenceFor(const AudioClip& clip, Log& log) {
+    // Whether the silent device can play `clip`: no clip is decoded for it, only checked.
+    static bool SilentlyPlayable(const AudioClip& clip, Log& log) {
         if ((clip.channels != 1 && clip.channels != 2) || clip.frequency <= 0 || clip.length() <= 0.0f) {
             log.Warning("AudioSystem : clip " + clip.path() + " has no playable samples");
-            return 0;
+            return false;
         }
-        if (!silence) {
-            const int16_t zero = 0;
-            alGenBuffers(1, &silence);
-            alBufferData(silence, AL_FORMAT_MONO16, &zero, sizeof zero, kSilentFrequency);
-        }
-        return silence;
+        return true;
     }
 
     ALuint BufferOf(const AudioClip& clip, Log& log) {
@@ -126,9 +156,10 @@ void AudioSystem::RegisterTypes(ComponentRegistry& registry) {
     registry.Register<AudioListener>();
 }
 
-bool AudioSystem::isOpen() const { return _impl->context != nullptr; }
+bool AudioSystem::isOpen() const { return _silent || _impl->context != nullptr; }
 
 std::string AudioSystem::deviceName() const {
+    if (_silent) return "silent";
     if (!_impl->device) return "";
     const ALCchar* name = alcGetString(_impl->device, ALC_DEVICE_SPECIFIER);
     return name ? name : "";
@@ -136,14 +167,16 @@ std::string AudioSystem::deviceName() const {
 
 bool AudioSystem::Open() {
     if (_triedOpen) return isOpen();
-    // Headless runs stay silent and cheap unless the environment asks for a backend: a loopback
-    // device that nothing renders plays every voice but mixes nothing, on no thread of its own
-    // (the null backend mixes in real time beside the game, on the same cores).
-    if (_headless && !std::getenv("ALSOFT_DRIVERS") && !std::getenv("ALSOFT_CONF")) {
-        _silent = OpenLoopback(kSilentFrequency);
-        return _silent;
-    }
     _triedOpen = true;
+    // Headless runs stay silent and cheap unless the environment asks for a backend: voices play
+    // and end in game time, and nothing is mixed or even opened (OpenAL Soft's context alone
+    // would hold 256 voices, 7.6 MB; its null backend mixes in real time beside the game).
+    if (_headless && !std::getenv("ALSOFT_DRIVERS") && !std::getenv("ALSOFT_CONF")) {
+        _silent = true;
+        _openedAtFrame = _time.frameCount;
+        _openedAt = std::chrono::steady_clock::now();
+        return true;
+    }
     _impl->device = alcOpenDevice(nullptr);
     if (!_impl->device) {
         _log.Warning("AudioSystem : no audio device could be opened; the game runs without sound");
@@ -193,6 +226,7 @@ bool AudioSystem::_Prepare() {
 
 double AudioSystem::deviceSeconds() const {
     if (!isOpen()) return -1.0;
+    if (_silent) return 0.0;  // nothing is mixed
     if (_impl->clock) {
         ALCint64SOFT nanoseconds = 0;
         _impl->clock(_impl->device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
@@ -208,6 +242,11 @@ void AudioSystem::Render(std::vector<float>& out, int frames) {
 }
 
 void AudioSystem::Close() {
+    if (_silent) {
+        for (AudioVoice& v : _impl->voices) v = AudioVoice{};
+        _silent = false;
+        return;
+    }
     if (!_impl->device) return;
     for (AudioVoice& v : _impl->voices) {
         if (v.id) alSourceStop(v.id);
@@ -216,15 +255,12 @@ void AudioSystem::Close() {
     }
     for (auto& [clip, buffer] : _impl->buffers) alDeleteBuffers(1, &buffer.id);
     _impl->buffers.clear();
-    if (_impl->silence) alDeleteBuffers(1, &_impl->silence);
-    _impl->silence = 0;
     alcMakeContextCurrent(nullptr);
     if (_impl->context) alcDestroyContext(_impl->context);
     alcCloseDevice(_impl->device);
     _impl->context = nullptr;
     _impl->device = nullptr;
     _impl->clock = nullptr;
-    _silent = false;
 }
 
 // ---- voices --------------------------------------------------------------------------------
@@ -244,10 +280,10 @@ int AudioSystem::_TakeVoice(bool forOneShot) {
 
 void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, bool oneShot, float volumeScale) {
     AudioVoice& v = _impl->voices[voice];
-    ALuint buffer = _silent ? _impl->SilenceFor(clip, _log) : _impl->BufferOf(clip, _log);
-    if (!buffer) return;
-    alSourceStop(v.id);
-    alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));
+    ALuint buffer = 0;
+    if (_silent ? !Impl::SilentlyPlayable(clip, _log) : (buffer = _impl->BufferOf(clip, _log)) == 0) return;
+    VoiceStop(v, _silent);
+    if (!_silent) alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));
     v.owner = Ref<AudioSource>(&source);
     v.clip = Ref<AudioClip>(const_cast<AudioClip*>(&clip));
     v.busy = true;
@@ -256,7 +292,7 @@ void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, 
     v.volumeScale = volumeScale;
     _ApplySource(voice, true);
     v.endsAt = _time.unscaledTime + clip.length() / v.pitch;
-    alSourcePlay(v.id);
+    VoicePlay(v, _silent);
 }
 
 int AudioSystem::PlayMain(AudioSource& source, const AudioClip& clip) {
@@ -276,8 +312,8 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClip& clip, float 
 
 void AudioSystem::Pause(int voice, bool paused) {
     if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return;
-    if (paused && IsVoicePlaying(voice)) alSourcePause(_impl->voices[voice].id);
-    if (!paused && IsVoicePaused(voice)) alSourcePlay(_impl->voices[voice].id);
+    if (paused && IsVoicePlaying(voice)) VoicePause(_impl->voices[voice], _silent);
+    if (!paused && IsVoicePaused(voice)) VoicePlay(_impl->voices[voice], _silent);
 }
 
 void AudioSystem::StopAll(const AudioSource& source) {
@@ -292,43 +328,33 @@ void AudioSystem::StopVoice(int voice) {
 void AudioSystem::_Release(int voice) {
     AudioVoice& v = _impl->voices[voice];
     if (AudioSource* owner = v.owner.Get(); owner && owner->mainVoice == voice) owner->mainVoice = -1;
-    alSourceStop(v.id);
-    alSourcei(v.id, AL_BUFFER, 0);
+    VoiceStop(v, _silent);
+    if (!_silent) alSourcei(v.id, AL_BUFFER, 0);
     ALuint id = v.id;
     v = AudioVoice{};
     v.id = id;
 }
 
-namespace {
-
-ALint StateOf(ALuint id) {
-    ALint state = AL_STOPPED;
-    alGetSourcei(id, AL_SOURCE_STATE, &state);
-    return state;
-}
-
-}  // namespace
-
 bool AudioSystem::_Ended(const AudioVoice& v) const {
-    if (!_silent) return StateOf(v.id) == AL_STOPPED;
-    // Nothing renders the silent device: a clip ends once its length has passed in game time.
-    return v.looping == 0 && _time.unscaledTime >= v.endsAt && StateOf(v.id) != AL_PAUSED;
+    if (!_silent) return VoiceState(v, false) == AL_STOPPED;
+    // Nothing is mixed for the silent device: a clip ends once its length has passed in game time.
+    return v.looping == 0 && _time.unscaledTime >= v.endsAt && v.silentState != AL_PAUSED;
 }
 
 bool AudioSystem::IsVoicePlaying(int voice) const {
     if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return false;
-    return StateOf(_impl->voices[voice].id) == AL_PLAYING;
+    return VoiceState(_impl->voices[voice], _silent) == AL_PLAYING;
 }
 
 bool AudioSystem::IsVoicePaused(int voice) const {
     if (voice < 0 || voice >= kVoiceCount || !_impl->voices[voice].busy) return false;
-    return StateOf(_impl->voices[voice].id) == AL_PAUSED;
+    return VoiceState(_impl->voices[voice], _silent) == AL_PAUSED;
 }
 
 int AudioSystem::OneShotCount(const AudioSource& source) const {
     int n = 0;
     for (const AudioVoice& v : _impl->voices)
-        if (v.busy && v.oneShot && v.owner.Raw() == &source && StateOf(v.id) == AL_PLAYING) ++n;
+        if (v.busy && v.oneShot && v.owner.Raw() == &source && VoiceState(v, _silent) == AL_PLAYING) ++n;
     return n;
 }
 
@@ -347,6 +373,10 @@ void AudioSystem::_ApplySource(int voice, bool force) {
     float pitch = std::clamp(s.pitch, kMinPitch, kMaxPitch);
     int looping = !v.oneShot && s.loop ? 1 : 0;
     int spatial = s.isSpatial() ? 1 : 0;
+    if (_silent) {
+        v.gain = gain, v.pitch = pitch, v.looping = looping, v.spatial = spatial;
+        return;
+    }
     if (force || gain != v.gain) alSourcef(v.id, AL_GAIN, v.gain = gain);
     if (force || pitch != v.pitch) alSourcef(v.id, AL_PITCH, v.pitch = pitch);
     if (force || looping != v.looping) alSourcei(v.id, AL_LOOPING, v.looping = looping);
@@ -368,6 +398,7 @@ void AudioSystem::_ApplySource(int voice, bool force) {
 }
 
 void AudioSystem::_ApplyListener() {
+    if (_silent) return;
     AudioListener* listener = nullptr;
     for (auto it = _listeners.rbegin(); it != _listeners.rend() && !listener; ++it) listener = it->Get();
     if (!listener) return;

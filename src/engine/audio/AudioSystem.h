@@ -26,8 +26,6 @@ class AudioSystem {
 public:
     // Voices mixed at once; one-shots beyond this take the oldest one-shot's voice.
     static constexpr int kVoiceCount = 32;
-    // Sample rate of the silent headless device.
-    static constexpr int kSilentFrequency = 44100;
 
     AudioSystem(Log& log, const Time& time, bool headless);
     ~AudioSystem();
@@ -36,9 +34,10 @@ public:
 
     static void RegisterTypes(ComponentRegistry& registry);
 
-    // Opens the default device (done on the first play). Headless runs use a loopback device
-    // that is never rendered (voices play, nothing is mixed, the device clock stays at 0) unless
-    // ALSOFT_DRIVERS or ALSOFT_CONF choose a backend. False when the game runs silent.
+    // Opens the default device (done on the first play). Headless runs play on a silent device
+    // that opens nothing of OpenAL (voices play and end in game time, nothing is mixed, the device
+    // clock stays at 0) unless ALSOFT_DRIVERS or ALSOFT_CONF choose a backend. False when the
+    // game runs without sound.
     bool Open();
     // A device whose output is rendered by hand with Render (tests): stereo float samples.
     bool OpenLoopback(int frequency);
@@ -97,7 +96,7 @@ private:
     const Time& _time;
     bool _headless;
     bool _triedOpen = false;
-    bool _silent = false;  // the headless loopback device that nothing renders
+    bool _silent = false;  // the headless device that nothing mixes
     long _openedAtFrame = -1;
     std::chrono::steady_clock::time_point _openedAt{};
     std::unique_ptr<Impl> _impl;

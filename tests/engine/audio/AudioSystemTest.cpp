@@ -238,6 +238,33 @@ TEST_F(SilentAudioTest, HeadlessVoicesEndInGameTime) {
     Frames(120);
     EXPECT_TRUE(source.isPlaying()) << "a looped clip plays on";
     EXPECT_EQ(engine.audio.deviceSeconds(), 0.0) << "nothing is mixed";
+    EXPECT_EQ(engine.audio.deviceName(), "silent");
+}
+
+// Pausing holds a silent voice past its clip's end; once resumed after that, it ends at the next step.
+TEST_F(SilentAudioTest, APausedVoiceWaitsForItsSource) {
+    engine::AudioClip clip;
+    clip.channels = 1;
+    clip.frequency = kRate;
+    clip.SetSamples(std::vector<int16_t>(kRate / 2));  // 0.5 s
+    auto& source = Make("Source").AddComponent<engine::AudioSource>();
+    source.clip = engine::AssetRef<engine::AudioClip>(&clip);
+    source.Play();
+    source.PlayOneShot(clip);
+    EXPECT_EQ(source.oneShotCount(), 1);
+    Frames(6);
+    source.Pause();
+    EXPECT_TRUE(source.isPaused());
+    EXPECT_FALSE(source.isPlaying());
+    Frames(60);  // 1.1 s
+    EXPECT_TRUE(source.isPaused()) << "a paused voice does not end";
+    EXPECT_EQ(source.oneShotCount(), 0) << "the one-shot played on and ended";
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 1);
+    source.UnPause();
+    EXPECT_TRUE(source.isPlaying());
+    Frames(1);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(engine.audio.busyVoiceCount(), 0);
 }
 
 }  // namespace
