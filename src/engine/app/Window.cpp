@@ -147,6 +147,7 @@ glm::ivec2 Window::windowSize() const {
 
 void Window::Attach(Engine& engine) {
     engine.input.UseSource(InputSourceKind::Window);
+    engine.platform.SetHapticsDevice(OpenSdlHaptics(engine.log));
     _OnResize(engine);
 }
 
@@ -323,11 +324,7 @@ struct WindowLoop {
         if (last && !options.screenshot.empty() && !engine->renderer->Screenshot(options.screenshot))
             times.screenshotFailed = true;
         window->SwapBuffers();
-        if (!times.firstShown) {
-            times.firstShown = std::chrono::system_clock::now();
-            // Rumble devices are looked for once the first frame shows (nothing vibrates before).
-            engine->platform.SetHapticsDevice(OpenSdlHaptics(engine->log));
-        }
+        if (!times.firstShown) times.firstShown = std::chrono::system_clock::now();
         Clock::time_point now = Clock::now();
         double seconds = std::chrono::duration<double>(now - previous).count();
         previous = now;

@@ -50,8 +50,7 @@ public:
     // Pixels GL draws into (the screen size the engine sees) and the window's own units.
     glm::ivec2 drawableSize() const;
     glm::ivec2 windowSize() const;
-    // Takes the pointer from the window and sets the screen size of `engine`. The window loop
-    // opens the rumble devices after the first frame.
+    // Takes the pointer from the window and sets the screen size of `engine`.
     void Attach(Engine& engine);
 
     // Frame phase 1: quit, resize, background and foreground, pointer and text events.
