@@ -29,6 +29,7 @@ web_library(SQLiteCpp LIBS SQLiteCpp INCLUDES "${WEB_INCLUDE}")
 target_link_libraries(SQLiteCpp INTERFACE SQLite::SQLite3)
 # libsndfile with the codecs it was built with (the clips are Ogg Vorbis).
 web_library(PkgConfig::SNDFILE LIBS sndfile vorbisenc vorbis FLAC opus ogg INCLUDES "${WEB_INCLUDE}")
+web_library(PkgConfig::OGG LIBS ogg INCLUDES "${WEB_INCLUDE}")
 web_library(nlohmann_json::nlohmann_json INCLUDES "${WEB_INCLUDE}")
 web_library(glm::glm INCLUDES "${WEB_INCLUDE}")
 web_library(CLI11::CLI11 INCLUDES "${WEB_INCLUDE}")
