@@ -212,14 +212,15 @@ protected:
     void SetUp() override {
         unsetenv("ALSOFT_DRIVERS");
         unsetenv("ALSOFT_CONF");
+        clip.channels = 1;
+        clip.frequency = kRate;
+        clip.SetSamples(std::vector<int16_t>(kRate / 2));  // 0.5 s
     }
+
+    engine::AudioClip clip;
 };
 
 TEST_F(SilentAudioTest, HeadlessVoicesEndInGameTime) {
-    engine::AudioClip clip;
-    clip.channels = 1;
-    clip.frequency = kRate;
-    clip.SetSamples(std::vector<int16_t>(kRate / 2));  // 0.5 s
     auto& source = Make("Source").AddComponent<engine::AudioSource>();
     source.PlayOneShot(clip);
     source.pitch = 2.0f;
@@ -243,10 +244,6 @@ TEST_F(SilentAudioTest, HeadlessVoicesEndInGameTime) {
 
 // Pausing holds a silent voice past its clip's end; once resumed after that, it ends at the next step.
 TEST_F(SilentAudioTest, APausedVoiceWaitsForItsSource) {
-    engine::AudioClip clip;
-    clip.channels = 1;
-    clip.frequency = kRate;
-    clip.SetSamples(std::vector<int16_t>(kRate / 2));  // 0.5 s
     auto& source = Make("Source").AddComponent<engine::AudioSource>();
     source.clip = engine::AssetRef<engine::AudioClip>(&clip);
     source.Play();
