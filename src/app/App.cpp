@@ -135,9 +135,11 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     loop.measure = options.benchFrames > 0;
     engine::FrameTimes times;
     if (ready) times = engine::RunWindowLoop(engine, window, loop);
-    engine.Shutdown();
-    // GL objects are freed while the window's context still exists.
+    // GL objects are freed while the window's context still exists. The window closes before the
+    // quit hooks run: the GL driver's libraries leave memory before the session is sent.
     engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    window.Close();
+    engine.Shutdown();
     if (!ready) return 1;
     if (loop.measure)
         std::printf("median_ms=%.3f p95_ms=%.3f\n", times.Percentile(0.5), times.Percentile(0.95));

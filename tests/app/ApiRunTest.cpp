@@ -1,9 +1,11 @@
 // The game against the local games API, as a developer runs it: a headless autoplayed run posts
-// its session with the games it played; a run whose player refused analytics sends nothing.
+// its session with the games it played, a window run posts it at quit after its window has closed,
+// and a run whose player refused analytics sends nothing.
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "apiserver/ApiServer.h"
@@ -50,6 +52,23 @@ TEST_F(ApiRunTest, AnAutoplayedRunPostsItsSessionWithTheGamesItPlayed) {
     EXPECT_GE(session["events"]["banner_show"].get<int>(), 1);
     EXPECT_EQ(session["mmp"], "PRIMARY");
     EXPECT_GT(session["time_no_ads"].get<int>(), 0);
+}
+
+TEST_F(ApiRunTest, AWindowRunPostsItsSessionAtQuitOnceItsWindowHasClosed) {
+    // A screenshot makes it a window run (hidden); the player accepts on the consent screen.
+    fs::path script = root / "accept.txt";
+    std::ofstream(script) << "wait 0.05\n"
+                             "click ZolvaManager/ToolkitCanvas/GdprManager/Screen/Content/Step1/ButtonAccept\n"
+                             "wait 0.1\n";
+    int code = Run("--frames 30 --screenshot '" + (root / "shot.png").string() + "' --script '" + script.string() +
+                   "' --data-dir '" + (root / "w").string() + "'");
+    std::ifstream said(root / "stderr");
+    std::string errors((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    if (code != 0 && errors.find("no GL 3.3 or GLES 3 context") != std::string::npos) GTEST_SKIP() << errors;
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_TRUE(fs::exists(root / "shot.png"));
+    ASSERT_EQ(server.sessions().size(), 1u) << errors;
+    EXPECT_EQ(server.sessions()[0]["session"]["games"].size(), 0u);
 }
 
 TEST_F(ApiRunTest, ARunWhosePlayerRefusedAnalyticsSendsNothing) {
