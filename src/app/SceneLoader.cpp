@@ -1,10 +1,7 @@
 #include "app/SceneLoader.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "engine/app/Engine.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/resources/JsonTemplate.h"
 
 namespace app {
@@ -15,13 +12,12 @@ engine::GameObject* LoadScene(engine::Engine& engine, const std::string& name) {
         engine.log.Error("SceneLoader : refused unsafe scene name '" + name + "'");
         return nullptr;
     }
-    std::ifstream in(engine.resources.contentRoot() / shown);
-    if (!in) {
+    nlohmann::json tree;
+    if (!engine::ReadJsonFile(engine.resources.contentRoot() / shown, tree)) {
         engine.log.Error("SceneLoader : no scene file " + shown + " under " +
                          engine.resources.contentRoot().string());
         return nullptr;
     }
-    nlohmann::json tree = nlohmann::json::parse(in, nullptr, false);
     if (tree.is_discarded() || !tree.is_object()) {
         engine.log.Error("SceneLoader : " + shown + " is not a JSON object tree");
         return nullptr;

@@ -1,9 +1,9 @@
 #include "engine/resources/ContentCheck.h"
 
-#include <fstream>
 #include <ostream>
 
 #include "engine/app/Engine.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/scene/ContentRules.h"
 #include "engine/scene/TreeJson.h"
 
@@ -52,9 +52,7 @@ void CheckTree(Engine& engine, const json& tree, const std::string& file, const 
 namespace {
 
 bool ReadJson(Engine& engine, const fs::path& file, const std::string& shown, json& out) {
-    std::ifstream in(file);
-    out = json::parse(in, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
+    if (!ReadJsonFile(file, out) || out.is_discarded() || !out.is_object()) {
         engine.log.Error(shown + ": not a JSON object");
         return false;
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/scene/JsonReflector.h"
 
 namespace engine {
@@ -56,9 +57,7 @@ Object* Resources::_Store(const std::string& key, std::unique_ptr<Object> asset,
 }
 
 bool Resources::_ReadJson(const fs::path& file, json& out) {
-    std::ifstream in(file);
-    if (!in) return false;
-    out = json::parse(in, nullptr, false);
+    if (!ReadJsonFile(file, out)) return false;
     if (out.is_discarded()) {
         _log->Error("Resources : " + file.string() + " is not valid JSON");
         return false;
