@@ -35,10 +35,9 @@ void BM_SparksFrame(benchmark::State& state) {
         p.Play();
         systems.push_back(&p);
     }
-    for (int i = 0; i < 60; ++i)
-        for (engine::ParticleSystem* p : systems) p->Simulate(1.0f / 60.0f);
+    for (int i = 0; i < 60; ++i) e.particles.Step(1.0f / 60.0f);
     for (auto _ : state) {
-        for (engine::ParticleSystem* p : systems) p->Simulate(1.0f / 60.0f);
+        e.particles.Step(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
     state.counters["particles"] = systems.front()->particleCount() * 5.0;

@@ -99,9 +99,10 @@ void Engine::Tick(float realSeconds) {
     // 7. Sequences, then tweens.
     sequences.Advance(time);
     tweens.Advance(time);
-    // 8. LateUpdate; the camera rig picks and blends the view; sound follows the listener and its
+    // 8. LateUpdate, then every particle; the camera rig picks and blends the view; sound follows the listener and its
     //    sources; then the frame is drawn.
     scene.RunLateUpdate();
+    particles.Step(time.deltaTime);
     cameraRig.Update(time);
     audio.Update();
     renderer->Render(*this);

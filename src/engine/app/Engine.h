@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -78,6 +79,8 @@ public:
     LayerTable layers;
     PhysicsWorld physics{log};
     Resources resources;
+    // Every particle system's particles; before the scene, whose systems let go of it last.
+    ParticleStore particles;
     Scene scene;
     SequenceRunner sequences;
     TweenManager tweens;

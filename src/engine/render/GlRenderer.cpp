@@ -11,6 +11,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleStore.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 
@@ -161,7 +162,7 @@ void GlRenderer::Render(Engine& engine) {
         _SetBlend(false);
         _gl->DepthMask(GL_FALSE);
         _DrawMeshes(_transparent, viewProjection);
-        _DrawParticles(*camera, viewProjection);
+        _DrawParticles(engine.particles, *camera, viewProjection);
         _gl->DepthMask(GL_TRUE);
     }
     _DrawUi(engine);
@@ -173,7 +174,6 @@ void GlRenderer::_Collect(Engine& engine, const Camera& camera, const glm::mat4&
     _transparent.clear();
     _shadowCasters.clear();
     _outlines.clear();
-    _particleSystems.clear();
     _lighting = RenderLighting();
     bool lightFound = false;
     for (Component* c : engine.scene.OrderedComponents()) {
@@ -187,8 +187,6 @@ void GlRenderer::_Collect(Engine& engine, const Camera& camera, const glm::mat4&
             (r->material().alpha() < 0.999f ? _transparent : _opaque).push_back(item);
         } else if (auto* o = dynamic_cast<Outline*>(c)) {
             if (o->materialsActive()) _outlines.push_back(o);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            if (p->particleCount() > 0) _particleSystems.push_back(p);
         } else if (auto* l = dynamic_cast<Light*>(c); l && !lightFound) {
             _lighting = l->lighting();
             lightFound = true;
@@ -390,8 +388,9 @@ void GlRenderer::_DrawHull(const DrawItem& item, float width, const glm::vec4& c
 
 // ---- particles and UI --------------------------------------------------------------------------
 
-void GlRenderer::_DrawParticles(const Camera& camera, const glm::mat4& viewProjection) {
-    if (_particleSystems.empty()) return;
+void GlRenderer::_DrawParticles(const ParticleStore& particles, const Camera& camera,
+                                const glm::mat4& viewProjection) {
+    if (particles.size() == 0) return;
     _gl->UseProgram(_sprite.id);
     _gl->UniformMatrix4fv(_sprite.matrix, 1, GL_FALSE, glm::value_ptr(viewProjection));
     _gl->Uniform1i(_sprite.texture, 0);
@@ -401,15 +400,14 @@ void GlRenderer::_DrawParticles(const Camera& camera, const glm::mat4& viewProje
     GlTexture dot = _cache->SoftDot();
     // Covering particles first, then the light-adding ones over them.
     for (bool additive : {false, true}) {
-        for (const ParticleSystem* system : _particleSystems) {
-            if (system->additive != additive) continue;
-            for (const Particle& p : system->particles()) {
-                float life = p.age / p.lifetime;
-                glm::vec3 corners[4];
-                SquareCorners(p.position, right, up, system->SizeAt(life) * 0.5f, corners);
-                _sprites->Add(dot, corners, glm::vec2(0.0f), glm::vec2(1.0f), system->ColorAt(life));
-                ++_stats.particles;
-            }
+        for (size_t i = 0; i < particles.size(); ++i) {
+            const ParticleSystem* system = particles.Owner(i);
+            if (system == nullptr || system->additive != additive) continue;
+            float life = particles.Age(i) / particles.Lifetime(i);
+            glm::vec3 corners[4];
+            SquareCorners(particles.Position(i), right, up, system->SizeAt(life) * 0.5f, corners);
+            _sprites->Add(dot, corners, glm::vec2(0.0f), glm::vec2(1.0f), system->ColorAt(life));
+            ++_stats.particles;
         }
         _SetBlend(additive);
         _sprites->Flush(_sprite.alphaOnly);

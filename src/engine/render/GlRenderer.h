@@ -20,7 +20,7 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Outline;
-class ParticleSystem;
+class ParticleStore;
 
 // What the last frame drew, for checks and tuning.
 struct GlFrameStats {
@@ -79,7 +79,7 @@ private:
     void _DrawOutlines(const Camera& camera, const glm::mat4& viewProjection);
     void _DrawOutline(const Outline& outline, int stencilRef);
     void _DrawHull(const DrawItem& item, float width, const glm::vec4& colour);
-    void _DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
+    void _DrawParticles(const ParticleStore& particles, const Camera& camera, const glm::mat4& viewProjection);
     void _DrawUi(Engine& engine);
     void _SetBlend(bool additive);
 
@@ -100,7 +100,6 @@ private:
     std::vector<DrawItem> _transparent;
     std::vector<DrawItem> _shadowCasters;
     std::vector<Outline*> _outlines;
-    std::vector<ParticleSystem*> _particleSystems;
     std::vector<DrawItem> _outlineItems;
 };
 

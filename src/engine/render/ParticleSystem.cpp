@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/app/Engine.h"
+#include "engine/render/ParticleStore.h"
 #include "engine/scene/Reflector.h"
 
 namespace engine {
@@ -132,20 +133,44 @@ bool ParticleSystem::ApplyPreset(const std::string& name) {
     return true;
 }
 
+ParticleSystem::~ParticleSystem() { _LeaveStore(); }
+
 void ParticleSystem::OnEnable() {
     if (!preset.empty() && !IsPreset(preset))
         GetLog().Error("ParticleSystem : unknown preset '" + preset + "' on '" + name() +
                        "'; use sparks, smoke, drift or dash");
-    _particles.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
+    if (_slot < 0) {
+        _store = &GetEngine().particles;
+        _slot = _store->Join(*this);
+    }
     if (playOnAwake) Play();
+    else if (_playing || _emitting) _store->Activate(*this);  // played before it was enabled
 }
 
 void ParticleSystem::OnDisable() {
     Stop(true);
+    _LeaveStore();
 }
 
-void ParticleSystem::LateUpdate() {
-    Simulate(GetTime().deltaTime);
+void ParticleSystem::_LeaveStore() {
+    if (_slot < 0) return;
+    _store->Deactivate(*this);
+    _store->Leave(_slot);
+    _slot = -1;
+    _store = nullptr;
+}
+
+int ParticleSystem::particleCount() const {
+    return _slot < 0 ? 0 : _store->Count(_slot);
+}
+
+std::vector<Particle> ParticleSystem::particles() const {
+    std::vector<Particle> out;
+    if (_slot < 0) return out;
+    for (size_t i = 0; i < _store->size(); ++i)
+        if (_store->Owner(i) == this)
+            out.push_back({_store->Position(i), _store->Velocity(i), _store->Age(i), _store->Lifetime(i)});
+    return out;
 }
 
 void ParticleSystem::Play() {
@@ -157,17 +182,26 @@ void ParticleSystem::Play() {
     _emitting = true;
     _cycleTime = 0.0f;
     _emitCarry = 0.0f;
+    if (_store) _store->Activate(*this);
     Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
     _playing = false;
     _emitting = false;
+    if (_store) _store->Deactivate(*this);
     if (clear) Clear();
 }
 
+void ParticleSystem::Clear() {
+    // The old slot's particles go with it; a fresh slot starts empty.
+    if (particleCount() == 0) return;
+    _store->Leave(_slot);
+    _slot = _store->Join(*this);
+}
+
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || particleCount() >= maxParticles) return;
+    if (count <= 0 || _slot < 0 || particleCount() >= maxParticles) return;
     Emitter emitter = _Emitter();
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) _Spawn(emitter);
 }
@@ -185,26 +219,15 @@ ParticleSystem::Emitter ParticleSystem::_Emitter() const {
     return e;
 }
 
-void ParticleSystem::Simulate(float seconds) {
-    // Stopped, or done playing, with nothing alive: nothing moves, nothing is due.
-    if (seconds <= 0.0f || (!_playing && !_emitting && _particles.empty())) return;
-    // Motion and deaths first, so particles born this frame start where they are emitted.
-    glm::vec3 fall{0.0f, -gravity * seconds, 0.0f};
-    float keep = std::max(0.0f, 1.0f - drag * seconds);
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
-        p.age += seconds;
-        if (p.age >= p.lifetime) {
-            p = _particles.back();
-            _particles.pop_back();
-            continue;
-        }
-        p.velocity = (p.velocity + fall) * keep;
-        p.position += p.velocity * seconds;
-        ++i;
-    }
+void ParticleSystem::_Prefetch() const {
+    __builtin_prefetch(static_cast<const ParticleLook*>(this));
+    __builtin_prefetch(&_playing);
+}
+
+void ParticleSystem::_Advance(float seconds) {
     if (!_emitting) {
-        if (_playing && !looping && _particles.empty()) _playing = false;
+        if (_playing && !looping && particleCount() == 0) _playing = false;
+        if (!_playing) _store->Deactivate(*this);
         return;
     }
     _cycleTime += seconds;
@@ -230,13 +253,11 @@ float ParticleSystem::SizeAt(float t) const {
 }
 
 void ParticleSystem::_Spawn(const Emitter& emitter) {
-    Particle p;
-    p.position = emitter.origin;
-    if (shapeRadius > 0.0f) p.position += _RandomDirection(emitter) * (shapeRadius * std::cbrt(_Random01()));
+    glm::vec3 position = emitter.origin;
+    if (shapeRadius > 0.0f) position += _RandomDirection(emitter) * (shapeRadius * std::cbrt(_Random01()));
     float speed = startSpeed * (1.0f - speedRandomness * _Random01());
-    p.velocity = _RandomDirection(emitter) * speed;
-    p.lifetime = std::max(startLifetime, 1e-3f);
-    _particles.push_back(p);
+    glm::vec3 velocity = _RandomDirection(emitter) * speed;
+    _store->Add(_slot, position, velocity, std::max(startLifetime, 1e-3f), gravity, drag);
 }
 
 float ParticleSystem::_Random01() {

@@ -1,6 +1,8 @@
 // CPU particles: emitted from the object's position around its forward axis, moved by speed,
 // gravity and drag in scaled time, coloured and sized over their life, drawn as camera-facing
 // quads. Presets give the game's looks: "sparks", "smoke", "drift" (drift marks), "dash".
+// The particles themselves live in the engine's ParticleStore, which moves them all in one loop
+// after LateUpdate; a system emits them and keeps its cycle.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,9 @@
 
 namespace engine {
 
+class ParticleStore;
+
+// One particle as it stands (a copy out of the store).
 struct Particle {
     glm::vec3 position{0.0f};  // world
     glm::vec3 velocity{0.0f};  // metres per second
@@ -35,8 +40,8 @@ struct ParticleLook {
     float endSize = 0.2f;          // metres, at death
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float gravity = 0.0f;  // metres per second² downward (negative rises)
-    float drag = 0.0f;     // fraction of the speed lost per second
+    float gravity = 0.0f;  // metres per second² downward (negative rises); taken at each birth
+    float drag = 0.0f;     // fraction of the speed lost per second; taken at each birth
     int maxParticles = 200;
     bool additive = false;  // adds light (sparks) instead of covering (smoke)
 };
@@ -48,11 +53,12 @@ public:
     std::string preset;
     bool playOnAwake = true;  // plays each time the component is enabled
 
+    ParticleSystem() = default;
+    ~ParticleSystem() override;
+
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
-    // Advances by this frame's scaled time.
-    void LateUpdate() override;
 
     static bool IsPreset(const std::string& name);
     // False (values unchanged) for an unknown name.
@@ -62,22 +68,28 @@ public:
     void Play();
     // Stops emitting; living particles finish their lives unless `clear`.
     void Stop(bool clear = false);
-    void Clear() { _particles.clear(); }
-    // Emits `count` particles now, playing or not (up to maxParticles alive).
+    // Takes every particle of this system away at once.
+    void Clear();
+    // Emits `count` particles now, playing or not (up to maxParticles alive), while enabled.
     void Emit(int count);
-    // Seconds of simulation: emission, motion and deaths.
-    void Simulate(float seconds);
 
     // From Play until Stop, or until a cycle that does not loop ends and its particles died.
     bool isPlaying() const { return _playing; }
     bool isEmitting() const { return _emitting; }
-    int particleCount() const { return static_cast<int>(_particles.size()); }
-    const std::vector<Particle>& particles() const { return _particles; }
+    int particleCount() const;
+    // A copy of this system's particles (for checks and tools; drawing reads the store).
+    std::vector<Particle> particles() const;
     // Colour and size of a particle at this fraction of its life (0 birth, 1 death).
     glm::vec4 ColorAt(float lifeFraction) const;
     float SizeAt(float lifeFraction) const;
 
 private:
+    friend class ParticleStore;
+    // The store's call in each step while playing or emitting: the cycle, its rate and bursts.
+    void _Advance(float seconds);
+    void _Prefetch() const;
+    void _LeaveStore();
+
     // Where one emission starts from: the object's position and its forward axis with two
     // axes across it, and the cone's spread, worked out once for all of its particles.
     struct Emitter {
@@ -89,12 +101,14 @@ private:
     float _Random01();
     glm::vec3 _RandomDirection(const Emitter& emitter);
 
-    // Side by side, so that a system with nothing to do costs one look at one cache line.
+    // Side by side, on the line the store's step reads.
     bool _playing = false;
     bool _emitting = false;
-    std::vector<Particle> _particles;  // alive, unordered
-    float _cycleTime = 0.0f;           // seconds into the current cycle
-    float _emitCarry = 0.0f;           // fractional particles owed by the rate
+    float _cycleTime = 0.0f;  // seconds into the current cycle
+    float _emitCarry = 0.0f;  // fractional particles owed by the rate
+    ParticleStore* _store = nullptr;  // the engine's, while enabled
+    int _slot = -1;                   // this system's slot in the store, while enabled
+    int _activeIndex = -1;            // place in the store's list of playing systems
     uint32_t _rng = 0x9e3779b9u;  // visual noise only; never the game's random generator
 };
 

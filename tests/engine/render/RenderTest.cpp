@@ -105,6 +105,77 @@ TEST_F(RenderTest, DisablingTheObjectClearsItsParticlesAndEnablingPlaysAgain) {
     EXPECT_EQ(p.particleCount(), 6);
 }
 
+// Systems of different lives share the engine's store (past its first capacity): each counts and
+// reads only its own particles, which stay near their own emitter as others die around them.
+TEST_F(RenderTest, SystemsShareTheStoreAndEachKeepsItsOwnParticles) {
+    struct Case {
+        int burst;
+        float lifetime;
+        int aliveAfterQuarterSecond, aliveAfterOneSecond;
+    };
+    const Case cases[] = {{10, 0.1f, 0, 0}, {300, 0.5f, 300, 0}, {400, 1.5f, 400, 400}};
+    std::vector<ParticleSystem*> systems;
+    for (const Case& c : cases) {
+        ParticleSystem& p = MakeParticles(c.burst, 0.0f, c.lifetime, false);
+        p.maxParticles = c.burst;
+        p.startSpeed = 1.0f;
+        p.transform().SetPosition({10.0f * static_cast<float>(systems.size()), 0.0f, 0.0f});
+        p.Play();
+        systems.push_back(&p);
+    }
+    EXPECT_EQ(engine.particles.size(), 710u);
+    auto check = [&](int Case::*alive) {
+        size_t total = 0;
+        for (size_t k = 0; k < systems.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(systems[k]->particleCount(), cases[k].*alive);
+            std::vector<engine::Particle> own = systems[k]->particles();
+            EXPECT_EQ(static_cast<int>(own.size()), cases[k].*alive);
+            for (const engine::Particle& q : own)
+                EXPECT_LT(glm::distance(q.position, systems[k]->transform().position()), 1.1f);
+            total += own.size();
+        }
+        EXPECT_EQ(engine.particles.size(), total);
+    };
+    Frames(15);
+    check(&Case::aliveAfterQuarterSecond);
+    Frames(45);
+    check(&Case::aliveAfterOneSecond);
+}
+
+// Clearing, disabling or destroying a system takes its particles away at once, wherever they lie
+// in the store, and a slot given back starts empty for the next system.
+TEST_F(RenderTest, ParticlesLetGoOfVanishAtOnceAndTheirSlotStartsEmpty) {
+    ParticleSystem& a = MakeParticles(0, 0.0f, 1.0f, false);
+    ParticleSystem& b = MakeParticles(0, 0.0f, 1.0f, false);
+    a.Emit(5);
+    b.Emit(5);
+    auto drawn = [this] {
+        int n = 0;
+        for (size_t i = 0; i < engine.particles.size(); ++i) n += engine.particles.Owner(i) != nullptr;
+        return n;
+    };
+    a.Clear();  // a's particles lie before b's
+    EXPECT_EQ(a.particleCount(), 0);
+    EXPECT_TRUE(a.particles().empty());
+    EXPECT_EQ(b.particleCount(), 5);
+    EXPECT_EQ(drawn(), 5);
+    a.Emit(3);
+    Frames(1);
+    EXPECT_EQ(engine.particles.size(), 8u);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(a.particleCount(), 3);
+    EXPECT_EQ(drawn(), 3);
+    engine.scene.Destroy(a.gameObject());
+    Frames(1);
+    EXPECT_EQ(engine.particles.size(), 0u);
+    ParticleSystem& c = MakeParticles(0, 0.0f, 1.0f, false);
+    EXPECT_EQ(c.particleCount(), 0);
+    c.Emit(4);
+    c.Stop(true);  // just emitted: gone from the store at once
+    EXPECT_EQ(engine.particles.size(), 0u);
+}
+
 TEST_F(RenderTest, ContentPresetSetsTheLookAndLaterFieldsRefineIt) {
     nlohmann::json tree = nlohmann::json::parse(R"({"name": "Sparks", "components": [
         {"type": "ParticleSystem", "preset": "dash", "startSpeed": 1.5, "playOnAwake": false}]})");
