@@ -14,6 +14,19 @@ namespace engine {
 
 namespace {
 
+// The entries, their colliders and the colliders' objects lie anywhere in the heap: each link of
+// that chain is asked for a few entries ahead, once the link before it has arrived.
+void PrefetchSyncAhead(const std::vector<std::unique_ptr<ColliderEntry>>& slots, size_t i) {
+    if (i + 8 < slots.size() && slots[i + 8]) __builtin_prefetch(slots[i + 8].get());
+    if (i + 4 < slots.size() && slots[i + 4]) {
+        const Ref<Collider>& collider = slots[i + 4]->collider;
+        __builtin_prefetch(collider.Life().get());
+        __builtin_prefetch(collider.Raw());
+    }
+    if (i + 2 < slots.size() && slots[i + 2])
+        if (const Collider* c = slots[i + 2]->collider.Get()) __builtin_prefetch(&c->transform());
+}
+
 // Bullet rounds convex shapes by this margin inside their extents; thin shapes get a thinner one.
 constexpr float kMinExtent = 1e-4f;
 
@@ -241,7 +254,10 @@ void PhysicsWorld::SyncTransforms() {
     bool bodies = _bodiesChanged;
     _bodiesChanged = false;
     _impl->fresh.clear();
-    for (auto& e : _impl->slots) {
+    const auto& slots = _impl->slots;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        PrefetchSyncAhead(slots, i);
+        ColliderEntry* e = slots[i].get();
         if (!e) continue;
         bool moved = _Sync(*e, false);
         // A collider finds the same rigid body as last time unless bodies came or went, or

@@ -201,9 +201,11 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || _slot < 0 || particleCount() >= maxParticles) return;
+    if (_slot < 0) return;
+    int n = std::min(count, maxParticles - particleCount());
+    if (n <= 0) return;
     Emitter emitter = _Emitter();
-    for (int i = 0; i < count && particleCount() < maxParticles; ++i) _Spawn(emitter);
+    for (int i = 0; i < n; ++i) _Spawn(emitter);
 }
 
 ParticleSystem::Emitter ParticleSystem::_Emitter() const {
