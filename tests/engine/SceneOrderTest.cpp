@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "support/SceneFixture.h"
 
@@ -139,6 +140,14 @@ TEST_F(SceneOrderTest, UpdateFollowsTheHierarchyThroughEveryKindOfChange) {
         Frames(1);
         ASSERT_EQ(updates, expected) << "frame " << frame;
     }
+    // The list of every component, which only drawing asks for (so its joiners waited the whole
+    // run while others came and went), holds exactly the live components.
+    std::set<const engine::Component*> live;
+    for (engine::GameObject* o : Live())
+        for (const auto& c : o->components()) live.insert(c.get());
+    const std::vector<engine::Component*>& every = engine.scene.OrderedComponents();
+    EXPECT_EQ(every.size(), live.size());
+    EXPECT_EQ(std::set<const engine::Component*>(every.begin(), every.end()), live);
 }
 
 TEST_F(SceneOrderTest, ManyObjectsMadeInOnePlaceKeepTheirOrder) {

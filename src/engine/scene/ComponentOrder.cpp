@@ -22,6 +22,16 @@ size_t PlaceOnObject(const Component* c) {
     return components.size();
 }
 
+// Joiners wait in no order, and the list of every component may wait long (only drawing asks
+// for it): looked for from the newest, as what goes soonest is mostly what came last (an effect's
+// parts taken off right after it was made), and the last one takes its place.
+void TakeOutOfPending(std::vector<Component*>& pending, Component* c) {
+    auto found = std::find(pending.rbegin(), pending.rend(), c);
+    if (found == pending.rend()) return;
+    *found = pending.back();
+    pending.pop_back();
+}
+
 }  // namespace
 
 // Every component is in the last list.
@@ -46,7 +56,7 @@ void ComponentOrder::Remove(Component& c) {
     for (int l = 0; l < kListCount; ++l) {
         uint8_t bit = Bit(l);
         if (c._pending & bit) {
-            std::erase(_lists[l].pending, &c);
+            TakeOutOfPending(_lists[l].pending, &c);
             c._pending &= static_cast<uint8_t>(~bit);
         }
         if ((c._listed & bit) && !(c._leaving & bit)) {
