@@ -29,6 +29,19 @@ constexpr uint32_t kCrowdedCell = 12;
 constexpr float kEdgeReach = 2e-4f;
 constexpr float kRounding = 1e-5f;
 
+// std::floor, then the cast to int, for values well inside the range of int.
+int FloorToInt(float x) {
+    int i = static_cast<int>(x);
+    return i - (static_cast<float>(i) > x);
+}
+
+// Three 16-bit box coordinates side by side in 17-bit lanes: the box test's six comparisons then take
+// two subtractions (a lane's top bit survives its subtraction exactly when the lane's a >= b).
+constexpr uint64_t kLaneTops = (1ull << 16) | (1ull << 33) | (1ull << 50);
+uint64_t Lanes17(const unsigned short v[3]) {
+    return uint64_t{v[0]} | (uint64_t{v[1]} << 17) | (uint64_t{v[2]} << 34);
+}
+
 float Reach(float longestEdge, float farthestCoordinate) {
     return kEdgeReach * longestEdge + kRounding * (1.0f + farthestCoordinate);
 }
@@ -127,8 +140,8 @@ bool MeshRayGrid::Build(btBvhTriangleMeshShape& shape) {
         const btQuantizedBvhNode& node = nodes[i];
         if (!node.isLeafNode()) continue;
         Leaf leaf;
-        std::copy(node.m_quantizedAabbMin, node.m_quantizedAabbMin + 3, leaf.quantizedMin);
-        std::copy(node.m_quantizedAabbMax, node.m_quantizedAabbMax + 3, leaf.quantizedMax);
+        leaf.quantizedMinLanes = Lanes17(node.m_quantizedAabbMin);
+        leaf.quantizedMaxLanes = Lanes17(node.m_quantizedAabbMax) | kLaneTops;
         leaf.partId = node.getPartId();
         leaf.triangleIndex = node.getTriangleIndex();
         // As the walk makes them: unquantized, less the (zero) box-cast extents.
@@ -254,8 +267,8 @@ bool MeshRayGrid::_CellRange(const btVector3& from, const btVector3& to, int ran
         }
         // Ranges too wide for an int are too many cells anyway.
         if (last - first > static_cast<float>(kMaxCellsPerRay)) return false;
-        range[a] = std::max(0, static_cast<int>(std::floor(first)));
-        range[a + 2] = std::min(cells[a] - 1, static_cast<int>(std::floor(last)));
+        range[a] = std::max(0, FloorToInt(first));
+        range[a + 2] = std::min(cells[a] - 1, FloorToInt(last));
     }
     return (range[2] - range[0] + 1) * (range[3] - range[1] + 1) <= kMaxCellsPerRay;
 }
@@ -315,6 +328,22 @@ bool MeshRayGrid::_Crosses(int u, int v, const Query& q, float lo, float hi) con
     return lo <= hi;
 }
 
+// The heights (along w) of the row's part [lo, hi] of the ray, widened well beyond the band cut's
+// pad and rounding: a cell whose band lies outside them is one _Crosses turns down. (A ray that
+// hardly moves along w is not cut by the bands, so its heights are unbounded.)
+void MeshRayGrid::_RowHeights(const Query& q, float lo, float hi, float& wLo, float& wHi) const {
+    if (q.inverseDeltaW == 0.0f) {
+        wLo = -INFINITY;
+        wHi = INFINITY;
+        return;
+    }
+    float wa = q.fromW + lo * q.deltaW, wb = q.fromW + hi * q.deltaW;
+    float margin = 2.0f * q.padW * std::abs(q.deltaW) +
+                   1e-4f * (1.0f + _farthestBand + std::abs(q.fromW) + std::abs(q.deltaW));
+    wLo = std::min(wa, wb) - margin;
+    wHi = std::max(wa, wb) + margin;
+}
+
 // Narrows [u0, u1] to the cells of a row that _Crosses can accept: the footprint across u of the
 // row's part [lo, hi] of the ray, widened well beyond rounding. (A ray that hardly moves along u is
 // not cut by u, so its row stays whole.)
@@ -323,8 +352,8 @@ void MeshRayGrid::_RowSpan(const Query& q, float lo, float hi, int& u0, int& u1)
     float ua = q.fromU + lo * q.deltaU, ub = q.fromU + hi * q.deltaU;
     float low = std::min(ua, ub), high = std::max(ua, ub);
     float margin = _cellSize + 2.0f * q.slack + 1e-5f * (1.0f + std::abs(low) + std::abs(high) + std::abs(q.deltaU));
-    u0 = std::max(u0, static_cast<int>(std::floor((low - margin - _originU) / _cellSize)));
-    u1 = std::min(u1, static_cast<int>(std::floor((high + margin - _originU) / _cellSize)));
+    u0 = std::max(u0, FloorToInt((low - margin - _originU) / _cellSize));
+    u1 = std::min(u1, FloorToInt((high + margin - _originU) / _cellSize));
 }
 
 // The tests a leaf must pass before the triangle test: the walk's quantized box test, and, where
@@ -332,8 +361,9 @@ void MeshRayGrid::_RowSpan(const Query& q, float lo, float hi, int& u0, int& u1)
 // (the triangle test would turn down a leaf that is not near, whether or not the walk gets to it).
 // Where the grid works the test out itself, that is cheaper than nearness.
 bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
-    if (!testQuantizedAabbAgainstQuantizedAabb(q.quantizedMin, q.quantizedMax, leaf.quantizedMin,
-                                               leaf.quantizedMax))
+    // testQuantizedAabbAgainstQuantizedAabb: every lane's query min <= leaf max and leaf min <= query max.
+    if (((leaf.quantizedMaxLanes - q.quantizedMinLanes) & (q.quantizedMaxLanes - leaf.quantizedMinLanes) & kLaneTops) !=
+        kLaneTops)
         return false;
     return !ENGINE_RAY_GRID_CALLS_BULLET || _Reaches(leaf, q);
 }
@@ -493,6 +523,8 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
     rayMax += btVector3(0, 0, 0);
     _bvh->quantizeWithClamp(q.quantizedMin, rayMin, 0);
     _bvh->quantizeWithClamp(q.quantizedMax, rayMax, 1);
+    q.quantizedMinLanes = Lanes17(q.quantizedMin);
+    q.quantizedMaxLanes = Lanes17(q.quantizedMax) | kLaneTops;
 
     auto cell = [this](int u, int v) { return static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u); };
     if (range[0] == range[2] && range[1] == range[3]) {
@@ -520,9 +552,13 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
         if (!_InRow(v, q, lo, hi)) continue;
         int u0 = range[0], u1 = range[2];
         if (u1 - u0 >= 3) _RowSpan(q, lo, hi, u0, u1);
+        float wLo, wHi;
+        _RowHeights(q, lo, hi, wLo, wHi);
         for (int u = u0; u <= u1; ++u) {
-            if (!_Crosses(u, v, q, lo, hi)) continue;
             size_t c = cell(u, v);
+            // Most cells of a tilted ray's rows lie where the ray passes well above or below
+            // their triangles: turned down here for two comparisons.
+            if (_cellBands[c][0] > wHi || _cellBands[c][1] < wLo || !_Crosses(u, v, q, lo, hi)) continue;
             for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
                 uint32_t leaf = _cellLeaves[k];
                 // A leaf listed in several cells is looked at once.

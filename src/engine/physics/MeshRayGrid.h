@@ -34,8 +34,8 @@ private:
     // the grid's plane: a point x with edgeU * x.u + edgeV * x.v < edgeLimit for some edge lies
     // beyond the triangle's reach, where the triangle test cannot accept it.
     struct Leaf {
-        unsigned short quantizedMin[3];
-        unsigned short quantizedMax[3];
+        // The quantized box, three coordinates to a word (see Lanes17); the max with each lane's top bit set.
+        uint64_t quantizedMinLanes, quantizedMaxLanes;
         int partId;
         int triangleIndex;
         float edgeU[3], edgeV[3], edgeLimit[3];
@@ -61,6 +61,7 @@ private:
         unsigned int sign[3];
         btScalar lambdaMax;
         unsigned short quantizedMin[3], quantizedMax[3];
+        uint64_t quantizedMinLanes, quantizedMaxLanes;  // as the leaves keep theirs
         float fromU, fromV, fromW, deltaU, deltaV, deltaW;
         // 1 / delta per axis; 0 where the ray hardly moves along the axis (no cut by that axis).
         float inverseDeltaU, inverseDeltaV, inverseDeltaW;
@@ -75,6 +76,7 @@ private:
     bool _InRow(int v, const Query& query, float& lo, float& hi) const;
     bool _Crosses(int u, int v, const Query& query, float lo, float hi) const;
     void _RowSpan(const Query& query, float lo, float hi, int& u0, int& u1) const;
+    void _RowHeights(const Query& query, float lo, float hi, float& wLo, float& wHi) const;
 
     void _SetEdges(Leaf& leaf) const;
     void _AddToCells(uint32_t leaf, std::vector<std::vector<uint32_t>>& cells) const;
