@@ -316,11 +316,10 @@ bool MeshRayGrid::_InRow(int v, const Query& q, float& lo, float& hi) const {
     return lo <= hi;
 }
 
-// Whether the ray passes over the cell at a height within the band of the cell's triangles: the
+// Whether the ray passes over cell u of a row at a height within the cell's band (of its triangles): the
 // part of the ray whose footprint lies in the cell (within its row's part [lo, hi]), and the part
 // within the band, overlap.
-bool MeshRayGrid::_Crosses(int u, int v, const Query& q, float lo, float hi) const {
-    const std::array<float, 2>& band = _cellBands[static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u)];
+bool MeshRayGrid::_Crosses(int u, const std::array<float, 2>& band, const Query& q, float lo, float hi) const {
     if (!(band[0] <= band[1])) return false;
     float loU = _originU + static_cast<float>(u) * _cellSize - q.slack;
     Clip(lo, hi, loU, loU + _cellSize + 2.0f * q.slack, q.fromU, q.inverseDeltaU, q.padU);
@@ -558,7 +557,8 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
             size_t c = cell(u, v);
             // Most cells of a tilted ray's rows lie where the ray passes well above or below
             // their triangles: turned down here for two comparisons.
-            if (_cellBands[c][0] > wHi || _cellBands[c][1] < wLo || !_Crosses(u, v, q, lo, hi)) continue;
+            const std::array<float, 2>& band = _cellBands[c];
+            if (band[0] > wHi || band[1] < wLo || !_Crosses(u, band, q, lo, hi)) continue;
             for (uint32_t k = _cellStart[c]; k < _cellStart[c + 1]; ++k) {
                 uint32_t leaf = _cellLeaves[k];
                 // A leaf listed in several cells is looked at once.
@@ -568,7 +568,8 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
             }
         }
     }
-    std::sort(_candidates.begin(), _candidates.end());
+    // Most rays take their leaves from one cell, whose list is in node order already.
+    if (!std::is_sorted(_candidates.begin(), _candidates.end())) std::sort(_candidates.begin(), _candidates.end());
     for (uint32_t leaf : _candidates) _Process(callback, _leaves[leaf], q);
     return true;
 }

@@ -74,7 +74,7 @@ private:
     // triangle's extent along w has a footprint beyond the triangle's reach.
     bool _Reaches(const Leaf& leaf, const Query& query) const;
     bool _InRow(int v, const Query& query, float& lo, float& hi) const;
-    bool _Crosses(int u, int v, const Query& query, float lo, float hi) const;
+    bool _Crosses(int u, const std::array<float, 2>& band, const Query& query, float lo, float hi) const;
     void _RowSpan(const Query& query, float lo, float hi, int& u0, int& u1) const;
     void _RowHeights(const Query& query, float lo, float hi, float& wLo, float& wHi) const;
 
