@@ -369,8 +369,7 @@ bool MeshRayGrid::_Candidate(const Leaf& leaf, const Query& q) const {
 
 #if ENGINE_RAY_GRID_CALLS_BULLET
 void MeshRayGrid::_Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& q) const {
-    btScalar param = 1.0f;
-    if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
+    if (!_WalkReaches(leaf, q)) return;
     btVector3 triangle[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
     callback.processTriangle(triangle, leaf.partId, leaf.triangleIndex);
 }
@@ -411,8 +410,7 @@ void MeshRayGrid::_Finish(btTriangleRaycastCallback& ray, const Leaf& leaf, cons
 // A triangle the test took: the walk's box test, then the hit as the test reports it.
 void MeshRayGrid::_Take(btTriangleRaycastCallback& ray, const Leaf& leaf, const Query& q, btScalar distA,
                         btScalar distance) const {
-    btScalar param = 1.0f;
-    if (!btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax)) return;
+    if (!_WalkReaches(leaf, q)) return;
     bool flip = (ray.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0);
     ray.m_hitFraction = ray.reportHit(flip ? -leaf.unitNormal : leaf.unitNormal, distance, leaf.partId, leaf.triangleIndex);
 }
@@ -475,12 +473,8 @@ void MeshRayGrid::_CellRay(btTriangleRaycastCallback& ray, size_t c, const Query
 }
 #endif
 
-bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const {
-    if (_leaves.empty()) return false;
-    Query q;
-    int range[4];
-    if (!_CellRange(from, to, range)) return false;
-    if (range[0] > range[2]) return true;
+// The ray in the grid's axes and the rounding of its cuts by cell rows, sides and bands.
+void MeshRayGrid::_Footprint(Query& q, const btVector3& from, const btVector3& to) const {
     int w = 3 - _axisU - _axisV;
     q.fromU = from[_axisU];
     q.fromV = from[_axisV];
@@ -506,15 +500,33 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
     q.padV = ClipPad(std::max(std::abs(_originV), std::abs(_originV + static_cast<float>(_cellsV) * _cellSize)) + side,
                      q.fromV, q.inverseDeltaV);
     q.padW = ClipPad(_farthestBand, q.fromW, q.inverseDeltaW);
-    // The walk's own set-up of the ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay).
+}
+
+// The walk's box test of a leaf's unquantized box (btRayAabb2), with the walk's own set-up of the
+// ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay), made at the first leaf that needs it.
+bool MeshRayGrid::_WalkReaches(const Leaf& leaf, const Query& q) const {
+    if (!q.walkReady) {
+        btVector3 direction = q.to - q.from;
+        direction.normalize();
+        q.lambdaMax = direction.dot(q.to - q.from);
+        for (int i = 0; i < 3; ++i)
+            direction[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+        q.inverseDirection = direction;
+        for (int i = 0; i < 3; ++i) q.sign[i] = direction[i] < 0.0;
+        q.walkReady = true;
+    }
+    btScalar param = 1.0f;
+    return btRayAabb2(q.from, q.inverseDirection, q.sign, leaf.bounds, param, 0.0f, q.lambdaMax);
+}
+
+bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& from, const btVector3& to) const {
+    if (_leaves.empty()) return false;
+    Query q;
+    int range[4];
+    if (!_CellRange(from, to, range)) return false;
+    if (range[0] > range[2]) return true;
     q.from = from;
-    btVector3 direction = to - from;
-    direction.normalize();
-    q.lambdaMax = direction.dot(to - from);
-    for (int i = 0; i < 3; ++i)
-        direction[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
-    q.inverseDirection = direction;
-    for (int i = 0; i < 3; ++i) q.sign[i] = direction[i] < 0.0;
+    q.to = to;
     btVector3 rayMin = from, rayMax = from;
     rayMin.setMin(to);
     rayMax.setMax(to);
@@ -528,7 +540,9 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
     auto cell = [this](int u, int v) { return static_cast<size_t>(v) * static_cast<size_t>(_cellsU) + static_cast<size_t>(u); };
     if (range[0] == range[2] && range[1] == range[3]) {
         size_t c = cell(range[0], range[1]);
-#if !ENGINE_RAY_GRID_CALLS_BULLET
+#if ENGINE_RAY_GRID_CALLS_BULLET
+        _Footprint(q, from, to);  // nearness reads it
+#else
         if (_cellStart[c + 1] - _cellStart[c] > kCrowdedCell) {
             _CellRay(callback, c, q);
             return true;
@@ -541,6 +555,7 @@ bool MeshRayGrid::Raycast(btTriangleRaycastCallback& callback, const btVector3& 
         return true;
     }
     // Several cells: each leaf once, in node order.
+    _Footprint(q, from, to);
     if (++_query == 0) {
         std::fill(_seen.begin(), _seen.end(), 0);
         _query = 1;

@@ -56,10 +56,12 @@ private:
     // One ray as the walk sets it up, and its footprint: the ray in the grid's axes (u, v and the
     // third, w) as from + t * delta for t in [0, 1].
     struct Query {
-        btVector3 from;
-        btVector3 inverseDirection;
-        unsigned int sign[3];
-        btScalar lambdaMax;
+        btVector3 from, to;
+        // The walk's set-up of the ray for its box test (see _WalkReaches), made when first needed.
+        mutable bool walkReady = false;
+        mutable btVector3 inverseDirection;
+        mutable unsigned int sign[3];
+        mutable btScalar lambdaMax;
         unsigned short quantizedMin[3], quantizedMax[3];
         uint64_t quantizedMinLanes, quantizedMaxLanes;  // as the leaves keep theirs
         float fromU, fromV, fromW, deltaU, deltaV, deltaW;
@@ -82,6 +84,8 @@ private:
     void _AddToCells(uint32_t leaf, std::vector<std::vector<uint32_t>>& cells) const;
     bool _CellRange(const btVector3& from, const btVector3& to, int range[4]) const;
     bool _Candidate(const Leaf& leaf, const Query& query) const;
+    void _Footprint(Query& query, const btVector3& from, const btVector3& to) const;
+    bool _WalkReaches(const Leaf& leaf, const Query& query) const;
     void _Process(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query) const;
     void _Finish(btTriangleRaycastCallback& callback, const Leaf& leaf, const Query& query, btScalar distA,
                  btScalar distB, btScalar distance) const;
