@@ -461,6 +461,7 @@ void MeshRayGrid::_CellRay(btTriangleRaycastCallback& ray, size_t c, const Query
             for (int axis = 0; axis < 3; ++axis) corner[j][axis] = block->corner[j][axis] - p[axis];
         pass &= EdgeTest(corner[0], corner[1], block->x, block->y, block->z, block->tolerance);
         pass &= EdgeTest(corner[1], corner[2], block->x, block->y, block->z, block->tolerance);
+        if (!(pass[0] | pass[1] | pass[2] | pass[3])) continue;
         pass &= EdgeTest(corner[2], corner[0], block->x, block->y, block->z, block->tolerance);
         unsigned bits = (pass[0] & 1u) | (pass[1] & 2u) | (pass[2] & 4u) | (pass[3] & 8u);
         for (; bits != 0; bits &= bits - 1) {

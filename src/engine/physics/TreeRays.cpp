@@ -26,7 +26,7 @@ struct TreeRay : btTriangleRaycastCallback {
     virtual btScalar Hit(const btVector3& normal, btScalar fraction, int part, int triangle) = 0;
 
     const btCollisionObject& object;
-    btTransform placement;
+    const btTransform& placement;  // the object's, which stays put while the ray is cast
 };
 
 // Every hit, straight to the world's callback.
