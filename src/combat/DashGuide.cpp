@@ -1,6 +1,7 @@
 #include "combat/DashGuide.h"
 
 #include "combat/SlopeManager.h"
+#include "engine/app/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Reflector.h"
 #include "spinner/SpinnerPhysic.h"
@@ -17,6 +18,9 @@ void DashGuide::UpdatePositions(const glm::vec3& up) {
         GetLog().Error("DashGuide : UpdatePositions needs at least two dots on '" + name() + "'");
         return;
     }
+    // The dots are only ever seen (nothing reads their places): a run that draws no frames leaves
+    // them where they are and casts none of their ground rays.
+    if (!GetEngine().renderer->drawsFrames()) return;
     // The aim as the dots were left last time.
     glm::vec3 forward = SpinnerPhysic::SafeNormalize(visuals[1]->position() - visuals[0]->position());
     for (size_t id = 0; id < visuals.size(); ++id) UpdatePositionOfId(static_cast<int>(id), up, forward);

@@ -18,7 +18,8 @@ public:
 
     void Reflect(engine::Reflector& r) override;
 
-    // Needs at least two dots; called by the spinner with its body's up.
+    // Needs at least two dots; called by the spinner with its body's up. Moves nothing in a run
+    // that draws no frames.
     void UpdatePositions(const glm::vec3& up);
     void UpdatePositionOfId(int id, const glm::vec3& v3Up, const glm::vec3& forward);
 };

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
 #include "combat/PublicWaving.h"
+#include "support/DrawingRenderer.h"
 #include "support/GameSlots.h"
 #include "support/SceneFixture.h"
 
@@ -16,13 +16,7 @@ namespace {
 
 using Zolva::PublicWaving;
 
-// Stands in for a window's renderer: frames are drawn, so the figures must move.
-class DrawingRenderer final : public engine::Renderer {
-public:
-    bool drawsFrames() const override { return true; }
-    void Render(engine::Engine&) override {}
-    bool Screenshot(const std::filesystem::path&) override { return false; }
-};
+using testing_support::DrawingRenderer;
 
 class PublicWavingTest : public testing_support::SceneFixture {
 protected:

@@ -2,17 +2,36 @@
 // dots and the kill-zone pulse.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <glm/geometric.hpp>
 
 #include "combat/DashGuide.h"
 #include "combat/KillzoneFeedBack.h"
+#include "support/DrawingRenderer.h"
 #include "support/SpinnerWorld.h"
 
 namespace {
 
 using Zolva::SlopeManager;
 
-class SlopeManagerTest : public testing_support::SpinnerWorld {};
+class SlopeManagerTest : public testing_support::SpinnerWorld {
+protected:
+    // Three dots, each over an anchor on the flat arena, each dot high above its anchor.
+    Zolva::DashGuide& MakeGuide() {
+        engine::GameObject& guideObject = Make("Guide");
+        auto& guide = guideObject.AddComponent<Zolva::DashGuide>();
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject& dot = Make("Dot", &guideObject);
+            dot.transform().SetPosition({0.0f, 5.0f, static_cast<float>(i)});
+            engine::GameObject& anchor = Make("Anchor", &guideObject);
+            anchor.transform().SetPosition({1.0f, 1.0f, 2.0f * static_cast<float>(i)});
+            guide.visuals.emplace_back(dot.transform());
+            guide.targetPos.emplace_back(anchor.transform());
+        }
+        return guide;
+    }
+};
 
 struct RayCase {
     const char* name;
@@ -131,17 +150,9 @@ TEST_F(SlopeManagerTest, ArenaBowlColliderFollowsTheProfile) {
 }
 
 TEST_F(SlopeManagerTest, DashGuideDotsLieHalfAUnitAboveTheGround) {
+    engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
     MakeFlatArena();
-    engine::GameObject& guideObject = Make("Guide");
-    auto& guide = guideObject.AddComponent<Zolva::DashGuide>();
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& dot = Make("Dot", &guideObject);
-        dot.transform().SetPosition({0.0f, 5.0f, static_cast<float>(i)});
-        engine::GameObject& anchor = Make("Anchor", &guideObject);
-        anchor.transform().SetPosition({1.0f, 1.0f, 2.0f * static_cast<float>(i)});
-        guide.visuals.emplace_back(dot.transform());
-        guide.targetPos.emplace_back(anchor.transform());
-    }
+    Zolva::DashGuide& guide = MakeGuide();
     // The last anchor is over nothing: its dot stays where it was.
     guide.targetPos[2]->SetPosition({100.0f, 1.0f, 0.0f});
     guide.UpdatePositions({0.0f, 1.0f, 0.0f});
@@ -153,6 +164,17 @@ TEST_F(SlopeManagerTest, DashGuideDotsLieHalfAUnitAboveTheGround) {
     guide.visuals.resize(1);
     guide.UpdatePositions({0.0f, 1.0f, 0.0f});
     EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 1);
+}
+
+TEST_F(SlopeManagerTest, DashGuideDotsStayPutInARunThatDrawsNoFrames) {
+    MakeFlatArena();
+    Zolva::DashGuide& guide = MakeGuide();
+    ASSERT_FALSE(engine.renderer->drawsFrames());
+    guide.UpdatePositions({0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(guide.visuals[0]->position(), glm::vec3(0.0f, 5.0f, 0.0f));
+    guide.visuals.resize(1);
+    guide.UpdatePositions({0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 1) << "a guide without two dots is still reported";
 }
 
 TEST_F(SlopeManagerTest, KillZonePulseReflectsAtTheEnds) {
