@@ -1,6 +1,8 @@
 // Transform maths under the world convention (x right, y up, z forward; +90 degrees about y
 // turns forward into right): local/world conversions under a rotated and scaled parent,
 // reparenting, axes and their setters, rotations, Euler angles, paths and cycles.
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include <glm/gtx/string_cast.hpp>
@@ -369,6 +371,67 @@ TEST_F(TransformTest, SiblingIndexOrdersChildren) {
     EXPECT_EQ(a.GetChild(0), &c);
     EXPECT_EQ(a.GetChild(1), &b);
     EXPECT_EQ(a.GetChild(2), nullptr);
+}
+
+// Whatever changes on an object or below it marks the chain up to the root, which is what lets
+// the UI layout pass over an unmarked subtree: each kind of change, made on a chain whose marks
+// were cleared, must reach the top (and not the untouched sibling).
+TEST_F(TransformTest, EachChangeMarksItsChainUpToTheRoot) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& leaf, Transform& other)> change;
+    };
+    const Case cases[] = {
+        {"local position", [](Transform& leaf, Transform&) { leaf.SetLocalPosition({1, 0, 0}); }},
+        {"local rotation", [](Transform& leaf, Transform&) { leaf.SetLocalEulerAngles({0, 10, 0}); }},
+        {"local scale", [](Transform& leaf, Transform&) { leaf.SetLocalScale(glm::vec3(2)); }},
+        {"placement copied", [](Transform& leaf, Transform&) { leaf.CopyLocalPlacement({}, {1, 0, 0, 0}, {1, 1, 1}); }},
+        {"deactivated", [](Transform& leaf, Transform&) { leaf.gameObject().SetActive(false); }},
+        {"component added",
+         [](Transform& leaf, Transform&) { leaf.gameObject().AddComponent<engine::Component>(); }},
+        {"child added", [this](Transform& leaf, Transform&) { Make("new", &leaf.gameObject()); }},
+        {"child destroyed",
+         [this](Transform& leaf, Transform&) { engine.scene.DestroyImmediate(leaf.GetChild(0)->gameObject()); }},
+        {"child destroyed at the frame's end",
+         [this](Transform& leaf, Transform&) {
+             engine.scene.Destroy(leaf.GetChild(0)->gameObject());
+             engine.scene.FlushDestroyed(engine.time.time);
+         }},
+        {"children reordered", [](Transform& leaf, Transform&) { leaf.GetChild(1)->SetSiblingIndex(0); }},
+        {"child taken away", [](Transform& leaf, Transform& other) { leaf.GetChild(0)->SetParent(&other); }},
+        {"child brought in", [](Transform& leaf, Transform& other) { other.SetParent(&leaf, false); }},
+    };
+    for (const Case& c : cases) {
+        Transform& root = Make("root").transform();
+        Transform& middle = Child(root, "middle");
+        Transform& leaf = Child(middle, "leaf");
+        Child(leaf, "x");
+        Child(leaf, "y");
+        Transform& other = Make("other").transform();
+        for (Transform* t : {&root, &middle, &leaf, leaf.GetChild(0), leaf.GetChild(1), &other})
+            t->SetChangedBelow(false);
+        c.change(leaf, other);
+        EXPECT_TRUE(root.changedBelow()) << c.name;
+        EXPECT_TRUE(middle.changedBelow()) << c.name;
+        if (!other.IsChildOf(root)) engine.scene.DestroyImmediate(other.gameObject());
+        engine.scene.DestroyImmediate(root.gameObject());
+    }
+}
+
+TEST_F(TransformTest, AComponentEnabledOrDisabledMarksItsChain) {
+    Transform& root = Make("root").transform();
+    Transform& leaf = Child(root, "leaf");
+    auto& component = leaf.gameObject().AddComponent<engine::Component>();
+    for (bool enabled : {false, true}) {
+        root.SetChangedBelow(false);
+        leaf.SetChangedBelow(false);
+        component.SetEnabled(enabled);
+        EXPECT_TRUE(root.changedBelow()) << enabled;
+    }
+    root.SetChangedBelow(false);
+    leaf.SetChangedBelow(false);
+    component.SetEnabled(true);
+    EXPECT_FALSE(root.changedBelow()) << "no change, no mark";
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ bool Component::isActiveAndEnabled() const { return _enabled && _gameObject && _
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (_gameObject) _gameObject->scene()._OnEnabledChanged(*this);
+    if (!_gameObject) return;
+    _gameObject->transform().MarkChanged();
+    _gameObject->scene()._OnEnabledChanged(*this);
 }
 
 Engine& Component::GetEngine() const { return _gameObject->engine(); }

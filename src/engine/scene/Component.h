@@ -71,6 +71,7 @@ public:
     virtual void CheckContent(ContentRules&) const {}
 
     GameObject& gameObject() const { return *_gameObject; }
+    bool attached() const { return _gameObject != nullptr; }  // added to an object
     Transform& transform() const;
     const std::string& name() const;
 

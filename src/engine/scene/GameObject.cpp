@@ -18,6 +18,7 @@ Engine& GameObject::engine() const { return _scene->engine(); }
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    _transform.MarkChanged();
     _scene->_RefreshActive(*this);
 }
 
@@ -31,6 +32,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    _transform.MarkChanged();
     _scene->_OnComponentAdded(c);
     return c;
 }

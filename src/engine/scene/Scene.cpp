@@ -46,6 +46,7 @@ GameObject& Scene::_CreateObject(std::string name, Transform* parent, bool label
     _objects.push_back(std::move(object));
     o._transform._parent = parent;
     (parent ? parent->_children : _roots).push_back(&o._transform);
+    if (parent) parent->MarkChanged();
     o._activeInHierarchy = parent ? parent->gameObject().activeInHierarchy() : true;
     if (label) _LabelSubtree(o._transform);
     return o;
@@ -270,6 +271,7 @@ void Scene::_DestroyComponent(Component& c) {
     c.MarkDestroyed();
     _order.Remove(c);
     _engine->physics.NoteComponentChanged(c);
+    c._gameObject->_transform.MarkChanged();
     auto& list = c._gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != list.end()) {

@@ -71,6 +71,10 @@ Transform* Transform::GetChild(int index) const {
     return _children[static_cast<size_t>(index)];
 }
 
+void Transform::_MarkChangedUp() {
+    for (Transform* t = this; t && !t->_changedBelow; t = t->_parent) t->_changedBelow = true;
+}
+
 int Transform::GetSiblingIndex() const {
     const std::vector<Transform*>& list = _parent ? _parent->_children : _gameObject->scene()._roots;
     auto it = std::find(list.begin(), list.end(), this);
@@ -84,6 +88,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (_parent) _parent->MarkChanged();
     _gameObject->scene()._OnMoved(*_gameObject);
 }
 
@@ -120,6 +125,7 @@ Transform& Transform::root() {
 void Transform::_DetachFromParent() {
     std::vector<Transform*>& list = _parent ? _parent->_children : _gameObject->scene()._roots;
     std::erase(list, this);
+    if (_parent) _parent->MarkChanged();
     _parent = nullptr;
 }
 
@@ -139,6 +145,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         _localScale = s / glm::max(glm::abs(parentScale), glm::vec3(1e-9f)) * glm::sign(parentScale);
     }
     _MarkDirty();
+    if (parent) parent->MarkChanged();
+    MarkChanged();
     Scene& scene = _gameObject->scene();
     scene._OnMoved(*_gameObject);
     scene._RefreshActive(*_gameObject);
@@ -158,20 +166,24 @@ void Transform::_MarkDirty() {
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
     _MarkDirty();
+    MarkChanged();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
     _localRotation = glm::normalize(r);
     _MarkDirty();
+    MarkChanged();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
     _MarkDirty();
+    MarkChanged();
 }
 void Transform::CopyLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
     _localPosition = position;
     _localRotation = rotation;
     _localScale = scale;
     _MarkDirty();
+    MarkChanged();
 }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }

@@ -74,6 +74,15 @@ public:
     // Changes whenever the world placement may have changed since it was last read (a change of
     // this transform or of a parent), so that values worked out from it can be kept meanwhile.
     uint32_t version() const { return _version; }
+    // Set by a change of this object or of anything below it (a placement, the activity, the
+    // components and their enabled flags, the children, a UI component's laid-out fields), on
+    // the changed transform and up its chain to the first one already marked. The UI layout
+    // clears the marks of what it has caught up with and passes over an unmarked subtree.
+    bool changedBelow() const { return _changedBelow; }
+    void MarkChanged() {
+        if (!_changedBelow) _MarkChangedUp();
+    }
+    void SetChangedBelow(bool changed) { _changedBelow = changed; }
     const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -90,6 +99,7 @@ public:
 private:
     friend class Scene;
     void _MarkDirty();
+    void _MarkChangedUp();
     void _DetachFromParent();
 
     GameObject* _gameObject;
@@ -104,6 +114,7 @@ private:
     mutable bool _dirty = true;          // _world is stale
     mutable bool _rotationDirty = true;  // _worldRotation is stale
     mutable bool _inverseDirty = true;  // always set with _dirty
+    bool _changedBelow = true;           // see changedBelow()
     uint32_t _version = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/UiNode.h"
 
 namespace engine {
@@ -39,12 +40,15 @@ public:
     virtual bool LaidOutEveryPass() const { return false; }
 
 protected:
-    void MarkLayoutChanged() { ++_layoutVersion; }
+    void MarkLayoutChanged() {
+        ++_layoutVersion;
+        if (attached()) transform().MarkChanged();
+    }
     template <class T>
     void SetLayoutField(T& field, const T& value) {
         if (field == value) return;
         field = value;
-        ++_layoutVersion;
+        MarkLayoutChanged();
     }
 
 private:

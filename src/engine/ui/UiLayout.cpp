@@ -223,14 +223,18 @@ private:
 
     // An object under the entry `parent`; or the canvas itself, with its node `root` prepared.
     // Most objects of a pass are kept: that path stays short, and laying one out is a call away.
+    // Clears the object's change mark once its subtree is caught up with (see Transform's
+    // changedBelow); a subtree laid out at every pass stays marked.
     void _Object(GameObject& object, size_t parent, Redo parentRedo, const UiNode* root = nullptr) {
         bool fresh = false;
         size_t index = _Claim(object, fresh);
         LayoutEntry* e = &_entries[index];
+        Transform& t = object.transform();
         if (!root && !object.activeSelf()) {
             if (!fresh && e->active) _Erase(index + 1, e->size - 1);
             e->active = false;
             e->size = 1;
+            t.SetChangedBelow(false);  // laid out afresh, subtree and all, once it is active again
             return;
         }
         // Made active since: its children were never recorded, nor what comes after them.
@@ -238,9 +242,14 @@ private:
             _entries.resize(index + 1);
             e = &_entries[index];
         }
+        bool forced = parentRedo == Redo::All || fresh || !e->active;
+        // Nothing changed on it or below it, nor above: its whole subtree stands as recorded.
+        if (!forced && parentRedo == Redo::Nothing && !t.changedBelow()) {
+            _Keep(index, e->size);
+            return;
+        }
         Redo redo = Redo::Nothing;
         const UiNode* parentNode = root ? nullptr : &_entries[parent].node;
-        bool forced = parentRedo == Redo::All || fresh || !e->active;
         if (forced || e->everyPass || Changed(object, *e))
             redo = _Lay(object, parentNode, root, forced, *e);
         else if (parentRedo == Redo::Screen)
@@ -251,6 +260,21 @@ private:
         for (size_t i = 0; i < children.size(); ++i)
             _Object(children[i]->gameObject(), index, redo);
         _entries[index].size = _next - index;
+        // Read from the children themselves: a later element's layout may have moved an earlier one.
+        bool marked = _entries[index].everyPass;
+        for (size_t i = 0; i < children.size() && !marked; ++i) marked = children[i]->changedBelow();
+        t.SetChangedBelow(marked);
+    }
+
+    // A subtree that stands as recorded: only its graphics go to the visitor, in walk order.
+    void _Keep(size_t index, size_t size) {
+        if (_visitor)
+            for (size_t i = index; i < index + size; ++i) {
+                const LayoutEntry& k = _entries[i];
+                if (!k.active) continue;
+                for (int g = 0; g < k.graphicCount; ++g) _visitor->Visit(k.node, *k.graphics[g]);
+            }
+        _next = index + size;
     }
 
     // Works the object out again into `e`; all of its children too when `forced`.

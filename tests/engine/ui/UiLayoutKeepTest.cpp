@@ -166,6 +166,13 @@ const Change kChanges[] = {
     {"group not interactable", [](UiLayoutKeepTest& t) { t.group->SetInteractable(false); }},
     {"group lets ray casts through", [](UiLayoutKeepTest& t) { t.group->SetBlocksRaycasts(false); }},
     {"button not interactable", [](UiLayoutKeepTest& t) { t.button->SetInteractable(false); }},
+    {"label moved while its button was hidden",
+     [](UiLayoutKeepTest& t) {
+         t.button->gameObject().SetActive(false);
+         t.Look();
+         t.button->transform().GetChild(0)->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({30, 5});
+         t.button->gameObject().SetActive(true);
+     }},
     {"destroyed", [](UiLayoutKeepTest& t) { t.Destroy(t.a->gameObject()); }},
     {"new element",
      [](UiLayoutKeepTest& t) {
