@@ -166,6 +166,15 @@ const Change kChanges[] = {
     {"group not interactable", [](UiLayoutKeepTest& t) { t.group->SetInteractable(false); }},
     {"group lets ray casts through", [](UiLayoutKeepTest& t) { t.group->SetBlocksRaycasts(false); }},
     {"button not interactable", [](UiLayoutKeepTest& t) { t.button->SetInteractable(false); }},
+    // The button's subtree holds nothing laid out at every pass: these are seen through the
+    // marks its changes leave on the way up.
+    {"a badge put before the button's label",
+     [](UiLayoutKeepTest& t) {
+         auto& badge = t.MakeImage("Badge", t.button->gameObject(), {5, 5}, {40, 40});
+         t.Look();
+         badge.transform().SetSiblingIndex(0);
+     }},
+    {"the button's label destroyed", [](UiLayoutKeepTest& t) { t.Destroy(t.button->transform().GetChild(0)->gameObject()); }},
     {"label moved while its button was hidden",
      [](UiLayoutKeepTest& t) {
          t.button->gameObject().SetActive(false);
