@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/Game.h"
+#include "engine/app/Engine.h"
 #include "engine/camerarig/Camera.h"
 #include "merge/MergeDemoScript.h"
 #include "merge/MergeGrid.h"
@@ -66,8 +67,12 @@ void RockGrinder::OnClickObject() {
 }
 
 void RockGrinder::Update() {
-    if (grinder0 != nullptr) RotateGrinder(*grinder0, -1.0f);
-    if (grinder1 != nullptr) RotateGrinder(*grinder1, 1.0f);
+    // The wheels are only ever seen (nothing reads their turn): a run that draws no frames leaves
+    // them standing, every frame of the garage and of the home screen.
+    if (GetEngine().renderer->drawsFrames()) {
+        if (grinder0 != nullptr) RotateGrinder(*grinder0, -1.0f);
+        if (grinder1 != nullptr) RotateGrinder(*grinder1, 1.0f);
+    }
     if (_cursor == nullptr || _detectionOrigin == nullptr) return;
     const bool out = _cursor->IsCursorOutOfGrid();
     MergeGridObject* held = _cursor->currentHoldedObject();

@@ -2,6 +2,8 @@
 // its mouth off the grid and lets go of it when the object moves away or back over the grid; a
 // release there swallows the object (jump, shake, sink, smoke) and gives nothing back; other
 // objects are never ground. Drop tables and rainbow items are data with their draws.
+#include <memory>
+
 #include <gmock/gmock.h>
 
 #include "combat/Cam.h"
@@ -10,6 +12,7 @@
 #include "combat/RockGrinder.h"
 #include "engine/camerarig/Camera.h"
 #include "merge/ChestFixture.h"
+#include "support/DrawingRenderer.h"
 
 using Zolva::GrindDrop;
 using Zolva::MergeFamily;
@@ -19,6 +22,7 @@ namespace {
 class RockGrinderTest : public testing_support::ChestFixture {
 protected:
     void SetUp() override {
+        engine.renderer = std::make_unique<testing_support::DrawingRenderer>();  // the wheels turn
         Load();
         Seconds(1.0f);
         grinder = engine.scene.Find("RockGrinder")->GetComponent<Zolva::RockGrinder>();
@@ -128,11 +132,15 @@ TEST_F(RockGrinderTest, AnObjectWithoutADropTableIsNeverGround) {
     EXPECT_EQ(Cell(0, 4), "MergeLevelUp:0") << "it springs back to its cell";
 }
 
-TEST_F(RockGrinderTest, TheWheelsTurnOppositeWaysAtTheIdleSpeed) {
+TEST_F(RockGrinderTest, TheWheelsTurnOppositeWaysAtTheIdleSpeedWhenFramesAreDrawn) {
     const float a0 = grinder->grinder0->localEulerAngles().z, a1 = grinder->grinder1->localEulerAngles().z;
     Seconds(0.5f);
     EXPECT_NEAR(std::remainder(grinder->grinder0->localEulerAngles().z - a0, 360.0f), -25.0f, 0.1f);
     EXPECT_NEAR(std::remainder(grinder->grinder1->localEulerAngles().z - a1, 360.0f), 25.0f, 0.1f);
+    engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+    const glm::quat still = grinder->grinder0->localRotation();
+    Seconds(0.5f);
+    EXPECT_EQ(grinder->grinder0->localRotation(), still) << "a run that draws no frames leaves them standing";
 }
 
 TEST_F(RockGrinderTest, ComputeDropKeepsTheEntriesThatWinTheirRoll) {
