@@ -86,14 +86,6 @@ glm::vec3 SlopeManager::GetSlopeUpByRaycast(const glm::vec3& _pos, const glm::ve
                                                                         : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
-glm::vec3 SlopeManager::GetPosOnSlope(const glm::vec3& point, const glm::vec3&) const {
-    float d = glm::length(glm::vec2(point.x, point.z));
-    if (d < _slopeStart || _slopeLength <= 0.0f) return point;
-    // Not clamped beyond _slopeEnd: the cube keeps growing.
-    float ratio = (d - _slopeStart) / _slopeLength;
-    return {point.x, _slopeHeight * ratio * ratio * ratio, point.z};
-}
-
 glm::vec3 SlopeManager::ComputePosFromRatio(float ratio, const glm::vec3& direction,
                                             const glm::vec3& v3Up) const {
     float length = glm::length(direction);

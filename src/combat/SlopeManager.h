@@ -47,8 +47,15 @@ public:
     glm::vec3 GetSlopePosByRaycast(const glm::vec3& _pos, const glm::vec3& localUp);
     // The terrain normal below _pos; world up on a miss.
     glm::vec3 GetSlopeUpByRaycast(const glm::vec3& _pos, const glm::vec3& localUp);
-    // A point of the analytic bowl profile; v3Up is not used.
-    glm::vec3 GetPosOnSlope(const glm::vec3& point, const glm::vec3& v3Up) const;
+    // A point of the analytic bowl profile; v3Up is not used. Inline: the bot's foresight samples
+    // it five times a step.
+    glm::vec3 GetPosOnSlope(const glm::vec3& point, const glm::vec3& /*v3Up*/) const {
+        float d = glm::length(glm::vec2(point.x, point.z));
+        if (d < _slopeStart || _slopeLength <= 0.0f) return point;
+        // Not clamped beyond _slopeEnd: the cube keeps growing.
+        float ratio = (d - _slopeStart) / _slopeLength;
+        return {point.x, _slopeHeight * ratio * ratio * ratio, point.z};
+    }
     glm::vec3 ComputePosFromRatio(float ratio, const glm::vec3& direction, const glm::vec3& v3Up) const;
 
     // The ground ray from `point` along -up against `mask` (shared with the aim guide).

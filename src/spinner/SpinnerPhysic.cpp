@@ -65,7 +65,8 @@ void SpinnerPhysic::ApplyForces(const glm::vec3& n, float k, float deltaTime, fl
     v3LastSpeed = v;
     // Pulls down the slope; zero on flat ground, never pushes down.
     v3AccelSlope += glm::vec3(n.x, 1.0f - n.y, n.z) * maxSlopeAcc * k * deltaTime;
-    _ComputeMovementSpeed();
+    // Without steering it changes nothing (the bot's foresight slides without any).
+    if (v3AccelMovement != glm::vec3(0.0f)) _ComputeMovementSpeed();
     // Drag is taken on the velocity before this frame's accelerations.
     glm::vec3 resistance = _ComputeResistanceForce(v, dragCoefficient, frameTime);
     v = v + v3AccelSlope + v3AccelMovement + v3AccelAdditionnal;
