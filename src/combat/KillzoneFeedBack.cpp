@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Reflector.h"
 
@@ -76,7 +77,12 @@ void killzoneFeedBack::Start() {
 }
 
 void killzoneFeedBack::Update() {
-    glm::vec4 color = Step(GetTime().deltaTime);
+    engine::Engine& engine = GetEngine();
+    if (!engine.renderer->drawsFrames()) {
+        Advance(engine.time.deltaTime);
+        return;
+    }
+    glm::vec4 color = Step(engine.time.deltaTime);
     if (auto* renderer = _Renderer()) renderer->material().SetColor(color);
 }
 
@@ -85,6 +91,11 @@ void killzoneFeedBack::_NewSpeed() {
 }
 
 glm::vec4 killzoneFeedBack::Step(float deltaTime) {
+    Advance(deltaTime);
+    return _Color();
+}
+
+void killzoneFeedBack::Advance(float deltaTime) {
     variation += variationSpeed * deltaTime * variationDir;
     if (std::abs(variation) >= 1.0f) {
         // Reflect back inside [-1, 1] and turn round.
@@ -92,6 +103,9 @@ glm::vec4 killzoneFeedBack::Step(float deltaTime) {
         variationDir = -variationDir;
         _NewSpeed();
     }
+}
+
+glm::vec4 killzoneFeedBack::_Color() {
     if (!_hsvKnown || baseColor != _hsvOf) {
         _hsv = RgbToHsv(baseColor);
         _hsvOf = baseColor;

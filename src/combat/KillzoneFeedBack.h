@@ -26,6 +26,9 @@ public:
 
     // One step of the pulse; returns the colour to show.
     glm::vec4 Step(float deltaTime);
+    // The step without the colour: the pulse goes on (it draws its speeds from the game's random
+    // numbers at each end) in a run that draws no frames, where no colour is seen.
+    void Advance(float deltaTime);
 
 protected:
     void Start() override;
@@ -33,6 +36,7 @@ protected:
 
 private:
     void _NewSpeed();
+    glm::vec4 _Color();
     // The object's renderer, found again only when it is gone.
     engine::MeshRenderer* _Renderer();
 

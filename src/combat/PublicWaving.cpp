@@ -22,11 +22,12 @@ void PublicWaving::Awake() {
 }
 
 void PublicWaving::Update() {
-    _totalTime += GetTime().deltaTime * speedMultiplier;
+    engine::Engine& engine = GetEngine();
+    _totalTime += engine.time.deltaTime * speedMultiplier;
     if (_totalTime > kPhaseWrap) _totalTime -= kPhaseWrap;
     // The figure is only ever seen: a run that draws no frames keeps the phase and leaves it
     // standing (78 of them every frame, home and results included).
-    if (!GetEngine().renderer->drawsFrames()) return;
+    if (!engine.renderer->drawsFrames()) return;
     // Between the base and twice maxHeightToAdd above it.
     transform().SetPosition(_basePosition +
                             glm::vec3(0.0f, 1.0f, 0.0f) * maxHeightToAdd * (std::cos(_totalTime) + 1.0f));

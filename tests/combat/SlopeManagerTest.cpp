@@ -8,6 +8,7 @@
 
 #include "combat/DashGuide.h"
 #include "combat/KillzoneFeedBack.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/DrawingRenderer.h"
 #include "support/SpinnerWorld.h"
 
@@ -198,6 +199,21 @@ TEST_F(SlopeManagerTest, KillZonePulseReflectsAtTheEnds) {
     c = pulse.Step(0.0f);
     EXPECT_GT(c.b, 0.5f);
     EXPECT_LT(c.r, 0.5f);
+}
+
+// The pulse goes on in a run that draws no frames (its speeds come from the game's random
+// numbers), but no colour is worked out or shown until frames are drawn.
+TEST_F(SlopeManagerTest, KillZonePulseGoesOnUnseenUntilFramesAreDrawn) {
+    engine::GameObject& zone = Make("Zone");
+    auto& renderer = zone.AddComponent<engine::MeshRenderer>();
+    renderer.material().SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+    auto& pulse = zone.AddComponent<Zolva::killzoneFeedBack>();
+    Frames(10);
+    EXPECT_NE(pulse.variation, 0.0f);
+    EXPECT_EQ(renderer.material().color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
+    Frames(1);
+    EXPECT_NE(renderer.material().color(), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
 }  // namespace
