@@ -266,6 +266,8 @@ bool UseDataFolder(engine::Engine& engine, const std::string& dataDir, const std
 }
 
 int Run(const Options& options) {
+    bool windowRun = !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
+    if (windowRun) engine::Window::LoadLibraryBeside();  // while the engine and the store start
     engine::EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
@@ -296,7 +298,7 @@ int Run(const Options& options) {
         }
         if (!UseDataFolder(engine, dataDir, options.commitJournal)) return 1;
     }
-    if (!options.headless || !options.screenshot.empty() || options.benchFrames > 0) {
+    if (windowRun) {
         if (options.autoplay || !options.dumpState.empty())
             engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");
         return RunWindowed(engine, options);

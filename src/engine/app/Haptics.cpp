@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include <SDL.h>
-
+#include "engine/app/SdlLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -49,9 +48,9 @@ Uint16 Magnitude(float strength) {
 class SdlHapticDevice final : public HapticsDevice {
 public:
     explicit SdlHapticDevice(SDL_Haptic* haptic) : _haptic(haptic) {}
-    ~SdlHapticDevice() override { SDL_HapticClose(_haptic); }
+    ~SdlHapticDevice() override { Sdl()->HapticClose(_haptic); }
     bool Play(const HapticRumble& r) override {
-        return SDL_HapticRumblePlay(_haptic, std::clamp(r.strength, 0.0f, 1.0f),
+        return Sdl()->HapticRumblePlay(_haptic, std::clamp(r.strength, 0.0f, 1.0f),
                                     static_cast<Uint32>(r.milliseconds)) == 0;
     }
 
@@ -62,10 +61,10 @@ private:
 class SdlControllerRumble final : public HapticsDevice {
 public:
     explicit SdlControllerRumble(SDL_GameController* pad) : _pad(pad) {}
-    ~SdlControllerRumble() override { SDL_GameControllerClose(_pad); }
+    ~SdlControllerRumble() override { Sdl()->GameControllerClose(_pad); }
     bool Play(const HapticRumble& r) override {
         Uint16 m = Magnitude(r.strength);
-        return SDL_GameControllerRumble(_pad, m, m, static_cast<Uint32>(r.milliseconds)) == 0;
+        return Sdl()->GameControllerRumble(_pad, m, m, static_cast<Uint32>(r.milliseconds)) == 0;
     }
 
 private:
@@ -73,31 +72,31 @@ private:
 };
 
 std::unique_ptr<HapticsDevice> OpenHapticDevice(Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
-    for (int i = 0; i < SDL_NumHaptics(); ++i) {
-        SDL_Haptic* haptic = SDL_HapticOpen(i);
+    if (Sdl()->InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
+    for (int i = 0; i < Sdl()->NumHaptics(); ++i) {
+        SDL_Haptic* haptic = Sdl()->HapticOpen(i);
         if (!haptic) continue;
-        if (SDL_HapticRumbleSupported(haptic) == SDL_TRUE && SDL_HapticRumbleInit(haptic) == 0) {
-            log.Info(std::string("Haptics : rumble on ") + (SDL_HapticName(i) ? SDL_HapticName(i) : "device"));
+        if (Sdl()->HapticRumbleSupported(haptic) == SDL_TRUE && Sdl()->HapticRumbleInit(haptic) == 0) {
+            log.Info(std::string("Haptics : rumble on ") + (Sdl()->HapticName(i) ? Sdl()->HapticName(i) : "device"));
             return std::make_unique<SdlHapticDevice>(haptic);
         }
-        SDL_HapticClose(haptic);
+        Sdl()->HapticClose(haptic);
     }
     return nullptr;
 }
 
 std::unique_ptr<HapticsDevice> OpenControllerRumble(Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i) != SDL_TRUE) continue;
-        SDL_GameController* pad = SDL_GameControllerOpen(i);
+    if (Sdl()->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
+    for (int i = 0; i < Sdl()->NumJoysticks(); ++i) {
+        if (Sdl()->IsGameController(i) != SDL_TRUE) continue;
+        SDL_GameController* pad = Sdl()->GameControllerOpen(i);
         if (!pad) continue;
-        if (SDL_GameControllerHasRumble(pad) == SDL_TRUE) {
-            const char* name = SDL_GameControllerName(pad);
+        if (Sdl()->GameControllerHasRumble(pad) == SDL_TRUE) {
+            const char* name = Sdl()->GameControllerName(pad);
             log.Info(std::string("Haptics : rumble on ") + (name ? name : "controller"));
             return std::make_unique<SdlControllerRumble>(pad);
         }
-        SDL_GameControllerClose(pad);
+        Sdl()->GameControllerClose(pad);
     }
     return nullptr;
 }
@@ -105,6 +104,7 @@ std::unique_ptr<HapticsDevice> OpenControllerRumble(Log& log) {
 }  // namespace
 
 std::unique_ptr<HapticsDevice> OpenSdlHaptics(Log& log) {
+    if (!Sdl()) return nullptr;
     if (auto device = OpenHapticDevice(log)) return device;
     return OpenControllerRumble(log);
 }

@@ -1,5 +1,6 @@
 #include "engine/app/Platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -11,9 +12,10 @@
 #include <sstream>
 #include <thread>
 
-#include <SDL.h>
+#include <unistd.h>
 
 #include "engine/app/Browser.h"
+#include "engine/app/SdlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -101,9 +103,9 @@ std::string LanguageOfLocale(const char* locale) {
 std::string Platform::systemLanguage() const {
     if (_languageOverride) return *_languageOverride;
     if (!_headless && _windowRun) {
-        if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (SDL_Locale* locales = Sdl() ? Sdl()->GetPreferredLocales() : nullptr) {
             std::string code = LanguageOfLocale(locales[0].language);
-            SDL_free(locales);
+            Sdl()->free(locales);
             if (!code.empty()) return code;
         }
     }
@@ -124,8 +126,8 @@ bool Platform::OpenURL(const std::string& url, Log& log) {
     _lastOpenedUrl = url;
     log.Info("Platform : OpenURL " + url);
     if (_headless) return true;
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        log.Warning(std::string("Platform : OpenURL failed: ") + SDL_GetError());
+    if (!Sdl() || Sdl()->OpenURL(url.c_str()) != 0) {
+        log.Warning(std::string("Platform : OpenURL failed: ") + (Sdl() ? Sdl()->GetError() : "no libSDL2"));
         return false;
     }
     return true;
@@ -170,17 +172,26 @@ std::string Platform::deviceModel() const {
     return "desktop";
 }
 
-std::string Platform::operatingSystem() const {
-    return SDL_GetPlatform();
-}
+// On Linux these read what SDL reads, without opening it: the analytics ask at load, headless too.
+#if defined(__linux__) && !defined(__ANDROID__)
 
-int Platform::processorCount() const {
-    return SDL_GetCPUCount();
-}
+std::string Platform::operatingSystem() const { return "Linux"; }
+
+int Platform::processorCount() const { return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))); }
 
 int Platform::systemMemoryMegabytes() const {
-    return SDL_GetSystemRAM();
+    return static_cast<int>(static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE) / (1024 * 1024));
 }
+
+#else
+
+std::string Platform::operatingSystem() const { return Sdl() ? Sdl()->GetPlatform() : ""; }
+
+int Platform::processorCount() const { return Sdl() ? Sdl()->GetCPUCount() : 1; }
+
+int Platform::systemMemoryMegabytes() const { return Sdl() ? Sdl()->GetSystemRAM() : 0; }
+
+#endif
 
 std::string Platform::appVersion() const { return SPINFORGE_VERSION; }
 

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <SDL.h>
-
 #include "engine/app/Browser.h"
 #include "engine/app/Engine.h"
+#include "engine/app/SdlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/input/WindowInputSource.h"
 
@@ -63,9 +62,13 @@ bool Window::StartVideo(const WindowConfig& config) {
     // A shown window needs a display; without one SDL would fall back to drawing into memory.
     _noDisplay = !config.hidden && !DisplayNamed();
     if (_noDisplay) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!Sdl()) {
+        _log->Error("Window : cannot start video without libSDL2");
+        return false;
+    }
+    if (Sdl()->InitSubSystem(SDL_INIT_VIDEO) != 0) {
         _noDisplay = !config.hidden;
-        std::string problem = std::string("Window : cannot start video: ") + SDL_GetError();
+        std::string problem = std::string("Window : cannot start video: ") + Sdl()->GetError();
         // The caller says that there is no display; the reason is kept for --log-level info.
         if (_noDisplay)
             _log->Info(problem);
@@ -74,7 +77,7 @@ bool Window::StartVideo(const WindowConfig& config) {
         return false;
     }
     _videoStarted = true;
-    if (!config.hidden && IsOffscreenDriver(SDL_GetCurrentVideoDriver())) {
+    if (!config.hidden && IsOffscreenDriver(Sdl()->GetCurrentVideoDriver())) {
         _noDisplay = true;
         Close();
         return false;
@@ -88,60 +91,60 @@ bool Window::Open(const WindowConfig& config) {
     for (bool gles : kContextOrder)
         if (_TryContext(config, gles)) break;
     if (!_window) {
-        _log->Error(std::string("Window : no GL 3.3 or GLES 3 context: ") + SDL_GetError());
+        _log->Error(std::string("Window : no GL 3.3 or GLES 3 context: ") + Sdl()->GetError());
         Close();
         return false;
     }
     SetVsync(config.vsync);
     // Desktop SDL types into nothing by default; text input runs only while a keyboard is open.
-    SDL_StopTextInput();
+    Sdl()->StopTextInput();
     return true;
 }
 
 bool Window::_TryContext(const WindowConfig& config, bool gles) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+    Sdl()->GL_ResetAttributes();
+    Sdl()->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // outlines mark silhouettes in the stencil
+    Sdl()->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl()->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    Sdl()->GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Sdl()->GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl()->GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // outlines mark silhouettes in the stencil
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    _window = Sdl()->CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.width, config.height, flags);
-    if (_window) _context = SDL_GL_CreateContext(_window);
+    if (_window) _context = Sdl()->GL_CreateContext(_window);
     if (_context) {
         _gles = gles;
         return true;
     }
     _log->Info(std::string("Window : no ") + (gles ? "GLES 3" : "GL 3.3 core") +
-               " context: " + SDL_GetError());
-    if (_window) SDL_DestroyWindow(_window);
+               " context: " + Sdl()->GetError());
+    if (_window) Sdl()->DestroyWindow(_window);
     _window = nullptr;
     return false;
 }
 
 void Window::Close() {
-    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-    if (_window) SDL_DestroyWindow(_window);
+    if (_context) Sdl()->GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) Sdl()->DestroyWindow(_window);
     _context = nullptr;
     _window = nullptr;
-    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_videoStarted) Sdl()->QuitSubSystem(SDL_INIT_VIDEO);
     _videoStarted = false;
 }
 
 glm::ivec2 Window::drawableSize() const {
     glm::ivec2 s{0};
-    if (_window) SDL_GL_GetDrawableSize(_window, &s.x, &s.y);
+    if (_window) Sdl()->GL_GetDrawableSize(_window, &s.x, &s.y);
     return s;
 }
 
 glm::ivec2 Window::windowSize() const {
     glm::ivec2 s{0};
-    if (_window) SDL_GetWindowSize(_window, &s.x, &s.y);
+    if (_window) Sdl()->GetWindowSize(_window, &s.x, &s.y);
     return s;
 }
 
@@ -152,16 +155,18 @@ void Window::Attach(Engine& engine) {
 }
 
 void Window::SwapBuffers() {
-    if (_window) SDL_GL_SwapWindow(_window);
+    if (_window) Sdl()->GL_SwapWindow(_window);
 }
 
 void Window::SetVsync(bool on) {
-    if (_context) SDL_GL_SetSwapInterval(on ? 1 : 0);
+    if (_context) Sdl()->GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void* Window::GetProcAddress(const char* name) {
-    return SDL_GL_GetProcAddress(name);
+    return Sdl()->GL_GetProcAddress(name);
 }
+
+void Window::LoadLibraryBeside() { OpenSdlBeside(); }
 
 void Window::_OnResize(Engine& engine) {
     glm::ivec2 d = drawableSize();
@@ -180,7 +185,7 @@ void Window::PollEvents(Engine& engine) {
     using Kind = WindowPointerEvent::Kind;
     using Device = WindowPointerEvent::Device;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (Sdl()->PollEvent(&e)) {
         WindowPointerEvent p;
         switch (e.type) {
             case SDL_QUIT:
@@ -260,9 +265,9 @@ void Window::_UpdateTextInput(Engine& engine) {
     bool want = keyboard && keyboard->active();
     if (want == _textInput) return;
     if (want)
-        SDL_StartTextInput();
+        Sdl()->StartTextInput();
     else
-        SDL_StopTextInput();
+        Sdl()->StopTextInput();
     _textInput = want;
 }
 

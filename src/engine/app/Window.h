@@ -61,6 +61,9 @@ public:
 
     // GL entry points of the current context, by name (for the renderer's loader).
     static void* GetProcAddress(const char* name);
+    // Starts loading the window library (SDL) on another thread, for a run that opens a window
+    // soon: its loading overlaps the caller's own start.
+    static void LoadLibraryBeside();
 
     // The device's back key (Escape on a keyboard), pressed while no text is being typed.
     std::function<void()> onBack;
