@@ -67,9 +67,11 @@ void DecodeHomeMusic(engine::Engine& engine) {
     }
 }
 
-// What a window run loads before its first frame: the scene, the stored level, the services'
-// options, the input script, the sound device and the home music. False after logging what failed.
-bool LoadWindowRun(engine::Engine& engine, const Options& options) {
+// What a window run loads before its first frame: the saved progress in `dataDir` (none when
+// empty), the scene, the stored level, the services' options, the input script, the sound device
+// and the home music. False after logging what failed.
+bool LoadWindowRun(engine::Engine& engine, const Options& options, const std::string& dataDir) {
+    if (!dataDir.empty() && !UseDataFolder(engine, dataDir, options.commitJournal)) return false;
     bool ready = LoadScene(engine, options.scene) != nullptr;
     SetStoredLevel(options.level);
     ApplyServiceOptions(engine, options);
@@ -81,15 +83,17 @@ bool LoadWindowRun(engine::Engine& engine, const Options& options) {
 // Runs LoadWindowRun on another core while the caller opens the window; most of a cold start is
 // the GL driver's own loading. Without threads (browser builds) the result is invalid and the
 // caller loads after.
-std::future<bool> LoadBeside(engine::Engine& engine, const Options& options) {
+std::future<bool> LoadBeside(engine::Engine& engine, const Options& options, const std::string& dataDir) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     try {
-        return std::async(std::launch::async, [&engine, &options] { return LoadWindowRun(engine, options); });
+        return std::async(std::launch::async,
+                          [&engine, &options, &dataDir] { return LoadWindowRun(engine, options, dataDir); });
     } catch (const std::system_error&) {
     }
 #else
     (void)engine;
     (void)options;
+    (void)dataDir;
 #endif
     return {};
 }
@@ -97,7 +101,7 @@ std::future<bool> LoadBeside(engine::Engine& engine, const Options& options) {
 // A window run; with --headless the window stays hidden (screenshots, benchmarks) and time is fixed.
 // The engine and the window live on the heap: in the browser the loop outlives this stack.
 // Until the content has loaded, this thread touches nothing of the engine but its log.
-int RunWindowed(engine::Engine& engine, const Options& options) {
+int RunWindowed(engine::Engine& engine, const Options& options, const std::string& dataDir) {
     engine.ui.PrefetchFonts();  // baked on other cores while the window and the scene load
     auto windowOwner = std::make_unique<engine::Window>(engine.log);
     engine::Window& window = *windowOwner;
@@ -108,11 +112,11 @@ int RunWindowed(engine::Engine& engine, const Options& options) {
     engine.platform.SetWindowRun(true);
     engine.platform.SetScreenSize(windowConfig.width, windowConfig.height);
     bool video = window.StartVideo(windowConfig);  // before content is parsed beside it
-    std::future<bool> loading = video ? LoadBeside(engine, options) : std::future<bool>{};
+    std::future<bool> loading = video ? LoadBeside(engine, options, dataDir) : std::future<bool>{};
     bool opened = video && window.Open(windowConfig);
     std::unique_ptr<engine::GlRenderer> renderer;
     if (opened) renderer = engine::GlRenderer::Create(&engine::Window::GetProcAddress, window.isGles(), engine.log);
-    bool ready = loading.valid() ? loading.get() : opened && renderer && LoadWindowRun(engine, options);
+    bool ready = loading.valid() ? loading.get() : opened && renderer && LoadWindowRun(engine, options, dataDir);
     if (!opened) {
         if (window.noDisplay())
             engine.log.Error(
@@ -296,12 +300,13 @@ int Run(const Options& options) {
                              "'; close it first, or give this one another --data-dir");
             return 1;
         }
-        if (!UseDataFolder(engine, dataDir, options.commitJournal)) return 1;
+        // A window run opens its store with the content, beside the window's opening.
+        if (!windowRun && !UseDataFolder(engine, dataDir, options.commitJournal)) return 1;
     }
     if (windowRun) {
         if (options.autoplay || !options.dumpState.empty())
             engine.log.Warning("App : --autoplay and --dump-state need a headless run without --screenshot");
-        return RunWindowed(engine, options);
+        return RunWindowed(engine, options, dataDir);
     }
     engine.KeepImagesEncoded(true);  // nothing is drawn
     return RunHeadlessJob(engine, options);
