@@ -57,6 +57,11 @@ public:
     // The host of an http(s) address, or empty when it is not one.
     static std::string HostOf(const std::string& url);
     static bool IsLoopbackHost(const std::string& host);
+    // The host of an http(s) address that can only name another machine, read without the
+    // transport: a name of letters, digits, dots and dashes that starts with a letter and is not
+    // localhost, with at most a port after it. Empty for any other address, which is left to
+    // HostOf (loading libcurl takes about 9 ms; a run kept to this machine refuses these at once).
+    static std::string OtherMachineNamed(const std::string& url);
 
 private:
     struct Transfer;

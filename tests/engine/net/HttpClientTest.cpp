@@ -73,6 +73,31 @@ TEST_F(HttpClientTest, OtherHostsAndSchemesFailAtOnceWithoutTheNetwork) {
     EXPECT_FALSE(engine::HttpClient::IsLoopbackHost("10.0.0.1"));
 }
 
+// What a run kept to this machine refuses without loading libcurl: only names that libcurl also
+// reads as a host other than loopback; everything else is left to it.
+TEST_F(HttpClientTest, OnlyNamesOfOtherMachinesAreRefusedBeforeTheTransportReadsThem) {
+    struct Case {
+        const char* url;
+        const char* named;
+    };
+    for (Case c : {Case{"https://api.example.invalid/v6/ping", "api.example.invalid"},
+                   Case{"http://Games-1.example.org:8080/x?y", "Games-1.example.org"},
+                   Case{"https://example.org", "example.org"}, Case{"https://example.org#top", "example.org"},
+                   Case{"http://localhost:3000/v6", ""}, Case{"http://LocalHost/", ""},
+                   Case{"http://localhost./", ""}, Case{"http://127.0.0.1:3000/", ""},
+                   Case{"http://2130706433/", ""}, Case{"http://0x7f000001/", ""},
+                   Case{"http://user@127.0.0.1/", ""}, Case{"http://example.org@127.0.0.1/", ""},
+                   Case{"http://[::1]:3000/", ""}, Case{"http://a%2eb/", ""}, Case{"http://example.org:/", ""},
+                   Case{"http://example.org:80x/", ""}, Case{"ftp://example.org/", ""},
+                   Case{"HTTP://example.org/", ""}}) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(engine::HttpClient::OtherMachineNamed(c.url), c.named);
+        if (*c.named) {
+            EXPECT_FALSE(engine::HttpClient::IsLoopbackHost(engine::HttpClient::HostOf(c.url)));
+        }
+    }
+}
+
 TEST_F(HttpClientTest, ARequestSlowerThanItsTimeoutFailsAndPollNeverWaits) {
     server.SetFaults({800, 0, false});
     engine::HttpResponse answer;
