@@ -270,8 +270,9 @@ bool UseDataFolder(engine::Engine& engine, const std::string& dataDir, const std
 }
 
 int Run(const Options& options) {
-    bool windowRun = !options.headless || !options.screenshot.empty() || options.benchFrames > 0;
-    if (windowRun) engine::Window::LoadLibraryBeside();  // while the engine and the store start
+    bool windowRun =
+        !options.checkContent && (!options.headless || !options.screenshot.empty() || options.benchFrames > 0);
+    if (windowRun) engine::Window::LoadLibraryBeside();  // on its own thread, while the engine starts
     engine::EngineConfig config;
     config.headless = options.headless;
     config.seed = options.seed;
