@@ -8,21 +8,16 @@
 #include <dlfcn.h>
 #endif
 
+#include "engine/core/LibrarySymbol.h"
+
 namespace engine {
 
 namespace {
 
 #ifndef __EMSCRIPTEN__
 
-template <class F>
-bool Find(void* library, const char* name, F& out) {
-    out = reinterpret_cast<F>(dlsym(library, name));
-    if (!out) std::fprintf(stderr, "[error] Sdl : libSDL2 has no %s\n", name);
-    return out != nullptr;
-}
-
 // The SDL function `name`, looked up in `library` into the member of the same name.
-#define FIND_SDL(name) Find(library, "SDL_" #name, s.name)
+#define FIND_SDL(name) FindSymbol(library, "SDL_" #name, s.name, "Sdl : libSDL2")
 
 bool FindAll(void* library, SdlLibrary& s) {
     return FIND_SDL(InitSubSystem) && FIND_SDL(QuitSubSystem) && FIND_SDL(GetError) && FIND_SDL(free) &&

@@ -12,6 +12,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/LibrarySymbol.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,12 +43,6 @@ struct Curl {
     decltype(&curl_free) free = nullptr;
 };
 
-template <class F>
-bool Find(void* library, const char* name, F& out) {
-    out = reinterpret_cast<F>(dlsym(library, name));
-    return out != nullptr;
-}
-
 // libcurl, opened and initialised once per process; nullptr when it cannot be loaded.
 const Curl* CurlApi() {
     static const Curl* api = []() -> const Curl* {
@@ -57,18 +52,15 @@ const Curl* CurlApi() {
             return nullptr;
         }
         static Curl c;
-        bool ok = Find(lib, "curl_global_init", c.global_init) && Find(lib, "curl_easy_init", c.easy_init) &&
-                  Find(lib, "curl_easy_setopt", c.easy_setopt) && Find(lib, "curl_easy_getinfo", c.easy_getinfo) &&
-                  Find(lib, "curl_easy_strerror", c.easy_strerror) &&
-                  Find(lib, "curl_easy_cleanup", c.easy_cleanup) && Find(lib, "curl_slist_append", c.slist_append) &&
-                  Find(lib, "curl_slist_free_all", c.slist_free_all) && Find(lib, "curl_multi_init", c.multi_init) &&
-                  Find(lib, "curl_multi_add_handle", c.multi_add_handle) &&
-                  Find(lib, "curl_multi_remove_handle", c.multi_remove_handle) &&
-                  Find(lib, "curl_multi_perform", c.multi_perform) &&
-                  Find(lib, "curl_multi_info_read", c.multi_info_read) && Find(lib, "curl_multi_poll", c.multi_poll) &&
-                  Find(lib, "curl_multi_cleanup", c.multi_cleanup) && Find(lib, "curl_url", c.url) &&
-                  Find(lib, "curl_url_set", c.url_set) && Find(lib, "curl_url_get", c.url_get) &&
-                  Find(lib, "curl_url_cleanup", c.url_cleanup) && Find(lib, "curl_free", c.free);
+// The libcurl function `name`, looked up in `lib` into the member of the same name.
+#define FIND_CURL(name) FindSymbol(lib, "curl_" #name, c.name)
+        bool ok = FIND_CURL(global_init) && FIND_CURL(easy_init) && FIND_CURL(easy_setopt) &&
+                  FIND_CURL(easy_getinfo) && FIND_CURL(easy_strerror) && FIND_CURL(easy_cleanup) &&
+                  FIND_CURL(slist_append) && FIND_CURL(slist_free_all) && FIND_CURL(multi_init) &&
+                  FIND_CURL(multi_add_handle) && FIND_CURL(multi_remove_handle) && FIND_CURL(multi_perform) &&
+                  FIND_CURL(multi_info_read) && FIND_CURL(multi_poll) && FIND_CURL(multi_cleanup) && FIND_CURL(url) &&
+                  FIND_CURL(url_set) && FIND_CURL(url_get) && FIND_CURL(url_cleanup) && FIND_CURL(free);
+#undef FIND_CURL
         if (!ok || c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
         return &c;
     }();
