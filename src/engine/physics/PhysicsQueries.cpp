@@ -139,27 +139,101 @@ bool MakeRay(Log& log, const char* operation, const glm::vec3& direction, float 
     return true;
 }
 
-enum class MaskRay { Missed, OneTree, Unanswered };
+enum class MaskRay { Missed, OneTree, Several, Unanswered };
+
+// Whether the collider's nearest hit along a ray is the same whatever the ray hit before it: a
+// tree the grid answers, or a convex shape (Bullet's cast of a ray into one starts afresh, and
+// only the keeping of its hit looks at the nearest so far).
+bool AnswersAlone(const ColliderEntry& e) {
+    return e.DirectTree() || e.object.getCollisionShape()->isConvex();
+}
+
+// Calls `reach` with each collider on the mask's layers that the broadphase would reach along
+// the ray, while it returns true; false when the mask lists too many colliders to go over.
+template <class Reach>
+bool EachReached(PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, int layerMask, Reach reach) {
+    constexpr size_t kFewEntries = 16;
+    const std::vector<const ColliderEntry*>& entries = world.EntriesOn(layerMask);
+    if (entries.size() > kFewEntries) return false;
+    TreeRays::BroadphaseRay ray(from, to);
+    for (const ColliderEntry* e : entries) {
+        const btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
+        int plainly = ray.Plainly(proxy);
+        if (plainly == 0 || !Accepts(proxy, layerMask) || (plainly < 0 && !ray.Reaches(*e))) continue;
+        if (!reach(e)) break;
+    }
+    return true;
+}
 
 // A nearest-hit ray over the few colliders on the mask's layers, without the broadphase: when the
 // broadphase would reach none of them, nothing is hit; when it would reach one mesh collider only
-// (`reached`), that tree is the only place to look. Anything else is left to Bullet's own ray test.
+// (`reached`), that tree is the only place to look; when it would reach others that each answer
+// on their own, their answers are all that Bullet's own ray test would weigh (see
+// NearestOfReached). Anything else is left to that test.
 MaskRay RayOverMask(PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, int layerMask,
                     const ColliderEntry*& reached) {
-    constexpr size_t kFewEntries = 16;
-    const std::vector<const ColliderEntry*>& entries = world.EntriesOn(layerMask);
-    if (entries.size() > kFewEntries) return MaskRay::Unanswered;
-    TreeRays::BroadphaseRay ray(from, to);
     reached = nullptr;
-    for (const ColliderEntry* e : entries) {
-        const btBroadphaseProxy* proxy = e->object.getBroadphaseHandle();
-        int plainly = ray.Plainly(*e);
-        if (plainly == 0 || !proxy || !Accepts(proxy, layerMask) || (plainly < 0 && !ray.Reaches(*e))) continue;
-        if (reached) return MaskRay::Unanswered;
-        reached = e;
-    }
+    bool several = false;
+    if (!EachReached(world, from, to, layerMask, [&](const ColliderEntry* e) {
+            several = reached != nullptr;
+            reached = e;
+            return !several;
+        }))
+        return MaskRay::Unanswered;
     if (!reached) return MaskRay::Missed;
-    return reached->DirectTree() ? MaskRay::OneTree : MaskRay::Unanswered;
+    if (!several && reached->DirectTree()) return MaskRay::OneTree;
+    return several || AnswersAlone(*reached) ? MaskRay::Several : MaskRay::Unanswered;
+}
+
+// One collider's own nearest hit along the ray, as Bullet's ray test would offer it to a callback
+// that has no hit yet: a fraction below 1, the normal in world space. False when there is none.
+bool OwnNearest(PhysicsWorld::Impl& world, const ColliderEntry& e, const btVector3& from, const btVector3& to,
+                btScalar& fraction, btVector3& normal) {
+    if (e.DirectTree()) {
+        const TreeRays::TreeHit& nearest = world.treeRays.Nearest(e, from, to);
+        if (!nearest.hit || !(nearest.fraction < btScalar(1))) return false;
+        fraction = nearest.fraction;
+        normal = nearest.normal;
+        return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback own(from, to);
+    PrepareRay(own);
+    btTransform fromPlace = btTransform::getIdentity(), toPlace = btTransform::getIdentity();
+    fromPlace.setOrigin(from);
+    toPlace.setOrigin(to);
+    auto& object = const_cast<btCollisionObject&>(e.object);
+    btCollisionWorld::rayTestSingle(fromPlace, toPlace, &object, object.getCollisionShape(), object.getWorldTransform(),
+                                    own);
+    if (!own.hasHit()) return false;
+    fraction = own.m_closestHitFraction;
+    normal = own.m_hitNormalWorld;
+    return true;
+}
+
+// Bullet's ray test offers each reached collider's hit in its broadphase's order and keeps one only
+// when it is nearer than the nearest so far (stopping at a hit at 0): the nearest of the answers.
+// False when a reached collider does not answer on its own, or when two answers tie for the
+// nearest, where that order decides.
+bool NearestOfReached(PhysicsWorld::Impl& world, const btVector3& from, const btVector3& to, int layerMask,
+                      const ColliderEntry*& nearest, btScalar& fraction, btVector3& normal) {
+    nearest = nullptr;
+    bool answered = true, tie = false;
+    EachReached(world, from, to, layerMask, [&](const ColliderEntry* e) {
+        answered = AnswersAlone(*e);
+        btScalar f;
+        btVector3 n;
+        if (!answered || !OwnNearest(world, *e, from, to, f, n)) return answered;
+        if (nearest && f == fraction) {
+            tie = true;
+        } else if (!nearest || f < fraction) {
+            nearest = e;
+            fraction = f;
+            normal = n;
+            tie = false;
+        }
+        return true;
+    });
+    return answered && !tie;
 }
 
 }  // namespace
@@ -174,25 +248,21 @@ const ColliderEntry* PhysicsWorld::_Nearest(const glm::vec3& origin, const glm::
     const ColliderEntry* e = nullptr;
     btScalar fraction = 1;
     btVector3 normal;
-    switch (_rayShortcuts ? RayOverMask(*_impl, from, to, layerMask, e) : MaskRay::Unanswered) {
-        case MaskRay::Missed:
-            return nullptr;
-        case MaskRay::OneTree: {
-            // As the callback below would keep it: a hit nearer than the ray's end.
-            const TreeRays::TreeHit& nearest = _impl->treeRays.Nearest(*e, from, to);
-            if (!nearest.hit || !(nearest.fraction < fraction)) return nullptr;
-            fraction = nearest.fraction;
-            normal = nearest.normal;
-            break;
-        }
-        case MaskRay::Unanswered: {
-            NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
-            _impl->world.rayTest(from, to, callback);
-            e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
-            fraction = callback.m_closestHitFraction;
-            normal = callback.m_hitNormalWorld;
-            break;
-        }
+    MaskRay way = _rayShortcuts ? RayOverMask(*_impl, from, to, layerMask, e) : MaskRay::Unanswered;
+    if (way == MaskRay::Missed) return nullptr;
+    if (way == MaskRay::OneTree) {
+        // As the callback below would keep it: a hit nearer than the ray's end.
+        const TreeRays::TreeHit& nearest = _impl->treeRays.Nearest(*e, from, to);
+        if (!nearest.hit || !(nearest.fraction < fraction)) return nullptr;
+        fraction = nearest.fraction;
+        normal = nearest.normal;
+    } else if (way == MaskRay::Unanswered ||
+               !NearestOfReached(*_impl, from, to, layerMask, e, fraction, normal)) {
+        NearestRay callback(from, to, layerMask, _rayShortcuts ? _impl.get() : nullptr);
+        _impl->world.rayTest(from, to, callback);
+        e = callback.hasHit() ? EntryOf(callback.m_collisionObject) : nullptr;
+        fraction = callback.m_closestHitFraction;
+        normal = callback.m_hitNormalWorld;
     }
     const Collider* c = e ? e->collider.Get() : nullptr;
     if (!c) return nullptr;

@@ -108,22 +108,6 @@ bool TreeRays::BroadphaseRay::Reaches(const ColliderEntry& e) {
     return btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax);
 }
 
-int TreeRays::BroadphaseRay::Plainly(const ColliderEntry& e) const {
-    const auto* proxy = static_cast<const btDbvtProxy*>(e.object.getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) return 0;
-    const btVector3& lo = proxy->leaf->volume.Mins();
-    const btVector3& hi = proxy->leaf->volume.Maxs();
-    // The segment's box, widened by the margin, clear of a slab: the walk's entry into it comes
-    // after the segment's end (or the segment leaves it behind).
-    if (high.x() < lo.x() || low.x() > hi.x() || high.y() < lo.y() || low.y() > hi.y() || high.z() < lo.z() ||
-        low.z() > hi.z())
-        return 0;
-    // Strictly inside, every slab's entry lies behind the start and its exit ahead of it.
-    bool inside = lo.x() < from.x() && from.x() < hi.x() && lo.y() < from.y() && from.y() < hi.y() &&
-                  lo.z() < from.z() && from.z() < hi.z();
-    return inside ? 1 : -1;
-}
-
 void TreeRays::Cast(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld,
                     btCollisionWorld::RayResultCallback& result, bool nearestOnly) {
     const MeshTree* tree = e.DirectTree();

@@ -41,10 +41,25 @@ public:
         BroadphaseRay(const btVector3& from, const btVector3& to);
         // The walk's box test; its arithmetic is set up at the first call.
         bool Reaches(const ColliderEntry& entry);
-        // What Reaches would answer, where the segment's own box makes it plain without the walk's
-        // arithmetic: 1 when the ray starts inside the entry's leaf volume, 0 when the segment's
-        // box lies clear of it (beyond any rounding of the walk), -1 when it takes the test.
-        int Plainly(const ColliderEntry& entry) const;
+        // What Reaches would answer for the entry of `proxy`, where the segment's own box makes it
+        // plain without the walk's arithmetic: 1 when the ray starts inside the entry's leaf
+        // volume, 0 when the segment's box lies clear of it (beyond any rounding of the walk), -1
+        // when it takes the test.
+        int Plainly(const btBroadphaseProxy* proxy) const {
+            const btDbvtNode* leaf = proxy ? static_cast<const btDbvtProxy*>(proxy)->leaf : nullptr;
+            if (!leaf) return 0;
+            const btVector3& lo = leaf->volume.Mins();
+            const btVector3& hi = leaf->volume.Maxs();
+            // The segment's box, widened by the margin, clear of a slab: the walk's entry into it
+            // comes after the segment's end (or the segment leaves it behind).
+            if (high.x() < lo.x() || low.x() > hi.x() || high.y() < lo.y() || low.y() > hi.y() ||
+                high.z() < lo.z() || low.z() > hi.z())
+                return 0;
+            // Strictly inside, every slab's entry lies behind the start and its exit ahead of it.
+            bool inside = lo.x() < from.x() && from.x() < hi.x() && lo.y() < from.y() && from.y() < hi.y() &&
+                          lo.z() < from.z() && from.z() < hi.z();
+            return inside ? 1 : -1;
+        }
 
         btVector3 from, to;
         btVector3 low, high;  // the segment's box, widened beyond any rounding of the walk

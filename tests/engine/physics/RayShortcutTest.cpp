@@ -121,6 +121,9 @@ TEST_F(RayShortcutTest, HitsAreBulletsOwnAmongOtherCollidersAndOnOtherMeshes) {
     Box("wall", {0, 3, 11.7f}, {6, 2, 1}, Layer("KillZone"));
     Box("patch", {5.6f, 0.9f, -3.2f}, {2.4f, 0.6f, 1.6f}, Layer("KillZone")).isTrigger = true;
     Box("centre", {0, -0.05f, 0}, {1, 0.1f, 1}, Layer("KillZone"));
+    // A wall turned as the arena's are, whose box reaches far over the rim, and a ball beside it.
+    Box("turned", {8.2731f, 3.993f, 8.2731f}, {10.2926f, 4, 1}, Layer("KillZone")).transform().SetEulerAngles({0, 45, 0});
+    Sphere("ball", {9.5f, 2.5f, 3.5f}, 1.2f, Layer("KillZone"));
     MeshObject("crate", engine::MeshBuilder::Box({2, 2, 2}), {-4, 1, 4}, Layer("Terrain"));
     physics().SyncTransforms();
     EXPECT_EQ(CompareWays(Rays(*bowl.mesh(), glm::mat4(1.0f)), {terrain(), ground(), LayerMask::kEverything}), 0);
