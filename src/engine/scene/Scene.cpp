@@ -338,7 +338,10 @@ void Scene::_Walk(ComponentOrder::List which, Hook hook) {
 // In execution order then hierarchy order; components that awake meanwhile wait for the next
 // start phase, and those inactive or disabled stay in the queue.
 void Scene::RunStart() {
-    if (_unstarted.empty()) return;
+    // Inactive and disabled components wait in the queue for frames on end: when none of them can
+    // start, nothing would run, so the queue is not sorted.
+    auto ready = [](const Component* c) { return !c->_started && c->_awoken && c->isActiveAndEnabled(); };
+    if (std::none_of(_unstarted.begin(), _unstarted.end(), ready)) return;
     _startQueue.assign(_unstarted.begin(), _unstarted.end());
     std::sort(_startQueue.begin(), _startQueue.end(), ComponentOrder::Before);
     bool outer = !_walking;

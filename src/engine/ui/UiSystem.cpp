@@ -107,14 +107,14 @@ void UiSystem::_SortCanvases() {
             std::swap(_canvases[k], _canvases[k - 1]);
 }
 
-void UiSystem::_Walk(UiVisitor* visitor) {
+void UiSystem::_Walk(UiVisitor* visitor, bool worldCanvases) {
     _SortCanvases();
     glm::vec2 screen{_engine.platform.screenWidth(), _engine.platform.screenHeight()};
     for (const Ref<Canvas>& ref : _canvases) {
         Canvas& canvas = *ref;
         // A canvas inside another is laid out as part of it.
         if (CanvasAtOrAbove(canvas.transform().parent())) continue;
-        if (canvas.renderMode == RenderMode::WorldSpace && !canvas.worldCamera) continue;
+        if (canvas.renderMode == RenderMode::WorldSpace && (!canvas.worldCamera || !worldCanvases)) continue;
         LayoutCanvas(canvas, screen, visitor);
     }
 }
@@ -241,7 +241,7 @@ void UiSystem::Update() {
     if (pressing) _Press(p);
     if (holding) _Hold(p, in.mouseDelta());
     if (releasing) _Release(p);
-    Layout();
+    _Walk(nullptr, _engine.renderer->drawsFrames());
 }
 
 void UiSystem::_Press(glm::vec2 p) {

@@ -52,6 +52,9 @@ public:
 
     // Frame phase, after the input gestures and before Update: this frame's pointer press, drag or
     // release, then the layout (rectangles, driven transforms, tints) game code reads in Update.
+    // World canvases only show things in the scene: in a run that draws no frames they are left
+    // out of this layout, and are laid out by the walks that need them (ray casts, a click's
+    // point, draw lists, Layout).
     void Update();
     // Places every element from the current screen size.
     void Layout();
@@ -85,7 +88,7 @@ public:
     void AddCanvas(Canvas& canvas);
 
 private:
-    void _Walk(UiVisitor* visitor);
+    void _Walk(UiVisitor* visitor, bool worldCanvases = true);
     void _SortCanvases();
     // The first control of type T on the top-most hit's object or above it.
     template <class T>

@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiTweens.h"
+#include "support/DrawingRenderer.h"
 
 using engine::Image;
 using engine::UiQuad;
@@ -245,4 +246,40 @@ TEST_F(UiDrawTest, AWorldCanvasIsProjectedThroughItsCamera) {
     auto hits = engine.ui.Raycast(shown.center());
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].graphic.Get(), &marker);
+}
+
+// A world canvas only shows things: the frame's layout leaves it out in a run that draws nothing,
+// and the walks that need it (draw lists, ray casts) lay it out where it is now.
+TEST_F(UiDrawTest, AWorldCanvasIsLaidOutWhereItIsSeenOrHit) {
+    auto& camera = Make("Camera").AddComponent<engine::Camera>();
+    engine::GameObject& world = MakeCanvas("World");
+    world.GetComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    world.GetComponent<engine::Canvas>()->worldCamera = &camera;
+    world.transform().SetLocalScale(glm::vec3(0.01f));
+    Image& marker = MakeImage("Marker", world, {0, 0}, {100, 100});
+    image.gameObject().SetActive(false);
+    const auto& markerRect = *marker.GetComponent<engine::RectTransform>();
+    auto placeAt = [&](float x) {
+        world.transform().SetPosition({x, 0, 10});
+        engine.ui.Update();
+    };
+    // Seen straight ahead, then moved right by a quarter of the view's half-width: the centre
+    // moves 624 / 4 = 156 pixels right (10 × tan 30° / 4 world units).
+    const float quarter = 10.0f * std::tan(glm::radians(30.0f)) * (1248.0f / 2688.0f) / 4.0f;
+    placeAt(0.0f);
+    UiRect ahead = markerRect.screenRect();
+    EXPECT_NEAR(ahead.center().x, 0.0f, 0.5f) << "not laid out by a frame that is not drawn";
+    ASSERT_EQ(Quads().size(), 1u);
+    EXPECT_NEAR(markerRect.screenRect().center().x, 624.0f, 0.5f) << "laid out for the draw list";
+    placeAt(quarter);
+    EXPECT_NEAR(markerRect.screenRect().center().x, 624.0f, 0.5f) << "left where it was last laid out";
+    glm::vec2 now{624.0f + 156.0f, 1344.0f};
+    auto hits = engine.ui.Raycast(now);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic.Get(), &marker);
+    EXPECT_NEAR(markerRect.screenRect().center().x, now.x, 0.5f);
+    // A run that draws lays it out every frame.
+    engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
+    placeAt(0.0f);
+    EXPECT_NEAR(markerRect.screenRect().center().x, 624.0f, 0.5f);
 }
