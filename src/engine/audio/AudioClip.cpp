@@ -1,8 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include "engine/audio/OggVorbisInfo.h"
+#include "engine/audio/SndFileLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -10,15 +9,16 @@ namespace engine {
 const std::vector<int16_t>& AudioClip::samples() const {
     if (_decoded) return _samples;
     _decoded = true;
+    const SndFileLibrary* sndfile = _file.empty() ? nullptr : SndFile();
     SF_INFO info{};
-    SNDFILE* sf = _file.empty() ? nullptr : sf_open(_file.string().c_str(), SFM_READ, &info);
+    SNDFILE* sf = sndfile ? sndfile->open(_file.string().c_str(), SFM_READ, &info) : nullptr;
     if (!sf) return _samples;
     if (info.channels == channels) {
         _samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-        sf_count_t read = sf_readf_short(sf, _samples.data(), info.frames);
+        sf_count_t read = sndfile->readf_short(sf, _samples.data(), info.frames);
         _samples.resize(static_cast<size_t>(read) * static_cast<size_t>(info.channels));
     }
-    sf_close(sf);
+    sndfile->close(sf);
     return _samples;
 }
 
@@ -50,13 +50,18 @@ std::unique_ptr<Object> AudioClip::LoadFile(const std::filesystem::path& file, L
         clip->_frames = ogg->frames;
         return clip;
     }
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
-    if (!sf) {
-        log.Warning("AudioClip : cannot read " + file.string() + ": " + sf_strerror(nullptr));
+    const SndFileLibrary* sndfile = SndFile();
+    if (!sndfile) {
+        log.Warning("AudioClip : cannot read " + file.string() + ": libsndfile cannot be loaded");
         return nullptr;
     }
-    sf_close(sf);
+    SF_INFO info{};
+    SNDFILE* sf = sndfile->open(file.string().c_str(), SFM_READ, &info);
+    if (!sf) {
+        log.Warning("AudioClip : cannot read " + file.string() + ": " + sndfile->strerror(nullptr));
+        return nullptr;
+    }
+    sndfile->close(sf);
     clip->channels = info.channels;
     clip->frequency = info.samplerate;
     clip->_frames = info.frames;
