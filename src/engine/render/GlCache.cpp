@@ -109,11 +109,14 @@ GlTexture GlCache::TextureOf(const Texture* texture) {
         entry = {life, {}, -1};
     }
     if (entry.revision != texture->revision()) {
+        const std::vector<uint8_t>& pixels = texture->pixels();
+        if (pixels.empty()) return {_white, false};  // an image found damaged as it decodes
         if (entry.gl.id) _gl->DeleteTextures(1, &entry.gl.id);
         entry.gl.alphaOnly = texture->alphaOnly();
-        entry.gl.id = _MakeTexture(texture->width(), texture->height(), texture->pixels().data(), texture->smooth,
+        entry.gl.id = _MakeTexture(texture->width(), texture->height(), pixels.data(), texture->smooth,
                                    entry.gl.alphaOnly);
         entry.revision = texture->revision();
+        texture->ReleasePixels();  // the GPU holds them now
     }
     return entry.gl;
 }

@@ -39,16 +39,22 @@ bool DecodeRgba(const uint8_t* data, size_t size, Log& log, int& width, int& hei
 }  // namespace
 
 const std::vector<uint8_t>& Texture::pixels() const {
-    if (_encoded.empty()) return _pixels;
-    std::vector<uint8_t> bytes = std::move(_encoded);
-    _encoded.clear();
+    if (_decoded) return _pixels;
+    _decoded = true;
     int width = 0, height = 0;
-    if (!DecodeRgba(bytes.data(), bytes.size(), *_log, width, height, _pixels) || width != _width ||
+    if (!DecodeRgba(_encoded.data(), _encoded.size(), *_log, width, height, _pixels) || width != _width ||
         height != _height) {
         _log->Error("Texture : cannot decode " + path());
         _pixels.clear();
+        _encoded.clear();  // said once
     }
     return _pixels;
+}
+
+void Texture::ReleasePixels() const {
+    if (_encoded.empty() || !_decoded) return;
+    std::vector<uint8_t>().swap(_pixels);
+    _decoded = false;
 }
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -56,6 +62,7 @@ bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     _encoded.clear();
+    _decoded = true;
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
@@ -69,6 +76,7 @@ bool Texture::SetAlpha(int width, int height, const uint8_t* alpha) {
     _width = width;
     _height = height;
     _encoded.clear();
+    _decoded = true;
     _pixels.assign(alpha, alpha + static_cast<size_t>(width) * static_cast<size_t>(height));
     _alphaOnly = true;
     ++_revision;
@@ -103,6 +111,8 @@ std::unique_ptr<Object> Texture::LoadFile(const std::filesystem::path& file, Log
         log.Error("Texture : cannot load " + file.string());
         return nullptr;
     }
+    texture->_encoded = std::move(bytes);
+    texture->_log = &log;
     return texture;
 }
 
@@ -120,6 +130,7 @@ std::unique_ptr<Object> Texture::LoadFileEncoded(const std::filesystem::path& fi
     texture->_width = w;
     texture->_height = h;
     texture->_encoded = std::move(bytes);
+    texture->_decoded = false;
     texture->_log = &log;
     ++texture->_revision;  // as if decoded now: the pixels it will give are this revision's
     return texture;

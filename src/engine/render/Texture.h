@@ -1,7 +1,8 @@
 // An image in memory that the renderer uploads on first use: RGBA8 sprites from PNG files (an
 // asset kind loaded by Resources), and white images of one coverage byte per pixel made in code,
-// such as a font atlas (a quarter of the memory, here and on the GPU). A run that draws nothing
-// may keep a file's image encoded until its pixels are asked for.
+// such as a font atlas (a quarter of the memory, here and on the GPU). A file's image keeps the
+// file's bytes: a run that draws nothing may leave it encoded until its pixels are asked for, and
+// once the GPU holds its copy its pixels are freed until asked for again.
 // Rows are stored top row first, as image files store them.
 #pragma once
 
@@ -29,9 +30,13 @@ public:
     bool alphaOnly() const { return _alphaOnly; }
     // width × height × 4 bytes (RGBA), or one byte each when alphaOnly; top row first; empty for
     // an empty texture.
-    // An image kept encoded is decoded here, the first time (empty if it does not decode).
+    // An image kept encoded is decoded here (empty if it does not decode).
     const std::vector<uint8_t>& pixels() const;
-    bool empty() const { return pixels().empty(); }
+    // No pixels to draw; this does not decode.
+    bool empty() const { return _width == 0 || _height == 0 || (_decoded && _pixels.empty()); }
+    // Frees the pixels of a file's image (they decode again from its bytes when next asked for);
+    // an image made in code keeps its pixels.
+    void ReleasePixels() const;
     // Changes each time the pixels change, so the renderer knows to upload again.
     int revision() const { return _revision; }
     // Smooth (linear) sampling; off gives hard pixels.
@@ -60,7 +65,8 @@ private:
     int _width = 0;
     int _height = 0;
     mutable std::vector<uint8_t> _pixels;
-    mutable std::vector<uint8_t> _encoded;  // the file's bytes while not decoded
+    mutable std::vector<uint8_t> _encoded;  // a file's bytes; empty for an image made in code
+    mutable bool _decoded = true;           // _pixels holds the image
     Log* _log = nullptr;                    // for a fault found when decoding late
     bool _alphaOnly = false;
     int _revision = 0;

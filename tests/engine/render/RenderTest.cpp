@@ -350,7 +350,8 @@ TEST(VertexLightTest, OnlyMeshesWhoseNormalsBarelyTurnAcrossATriangle) {
     for (const Case& c : cases) EXPECT_EQ(engine::NormalsEvenPerTriangle(c.mesh), c.even) << c.name;
 }
 
-// Decoded at load, or kept encoded until the pixels are asked for: the same image either way.
+// Decoded at load, or kept encoded until the pixels are asked for, or freed and decoded again:
+// the same image every way.
 TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {
     engine::Log log;
     log.SetStderrEnabled(false);
@@ -373,10 +374,18 @@ TEST(TextureTest, PngRoundTripKeepsPixelsAndTopRowFirst) {
         int revision = t->revision();
         EXPECT_EQ(t->PixelAt(1, 1), glm::u8vec4(255, 255, 255, 128));
         EXPECT_EQ(t->pixels(), rgba);
+        // Freed once uploaded, the pixels decode again from the file's bytes.
+        t->ReleasePixels();
+        EXPECT_FALSE(t->empty());
+        EXPECT_EQ(t->pixels(), rgba);
         EXPECT_EQ(t->revision(), revision);  // reading never asks for another upload
         EXPECT_GT(revision, 0);
     }
     std::filesystem::remove(file);
+    engine::Texture made;  // made in code: nothing to decode again from, so it keeps its pixels
+    ASSERT_TRUE(made.SetPixels(2, 2, rgba));
+    made.ReleasePixels();
+    EXPECT_EQ(made.pixels(), rgba);
 }
 
 TEST(TextureTest, BadImagesAreRefusedWithoutChange) {
