@@ -6,6 +6,9 @@
 #include <iostream>
 #include <filesystem>
 #include <future>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <system_error>
 
 #include "app/Balance.h"
@@ -137,6 +140,11 @@ int RunWindowed(engine::Engine& engine, const Options& options, const std::strin
     loop.fixedDeltaTime = options.headless ? engine.config().headlessDeltaTime : 0.0f;
     loop.screenshot = options.screenshot;
     loop.measure = options.benchFrames > 0;
+#if defined(__GLIBC__)
+    // What the start freed (the content's JSON, decoded images once on the GPU) lies in the heaps
+    // of the threads that loaded it, where nothing later reuses it: its pages go back.
+    loop.afterFirstFrame = [] { malloc_trim(0); };
+#endif
     engine::FrameTimes times;
     if (ready) times = engine::RunWindowLoop(engine, window, loop);
     // GL objects are freed while the window's context still exists. The window closes before the

@@ -329,7 +329,10 @@ struct WindowLoop {
         if (last && !options.screenshot.empty() && !engine->renderer->Screenshot(options.screenshot))
             times.screenshotFailed = true;
         window->SwapBuffers();
-        if (!times.firstShown) times.firstShown = std::chrono::system_clock::now();
+        if (!times.firstShown) {
+            times.firstShown = std::chrono::system_clock::now();
+            if (options.afterFirstFrame) options.afterFirstFrame();
+        }
         Clock::time_point now = Clock::now();
         double seconds = std::chrono::duration<double>(now - previous).count();
         previous = now;

@@ -92,6 +92,7 @@ struct WindowLoopOptions {
     float fixedDeltaTime = 0.0f;  // > 0: each frame advances by this instead of the measured time
     std::string screenshot;       // PNG of the last frame, written at exit; empty writes none
     bool measure = false;         // keep each frame's wall time (benchmark runs)
+    std::function<void()> afterFirstFrame;  // called once the first frame is shown
 };
 
 // Wall time of each frame of a loop (events, tick with render, present), milliseconds.
