@@ -298,6 +298,8 @@ int Run(const Options& options) {
             engine::CheckContent(engine, std::cout, Zolva::GameContentRules(engine));
         return result.errors == 0 ? 0 : 1;
     }
+    // A game run loads many templates it never builds (every enemy, tier and effect it may need).
+    engine.resources.SetTemplatesParsedOnUse(true);
     // The bot plays a fresh game in memory unless told where: it leaves the saved progress alone.
     std::string dataDir = options.dataDir;
     if (dataDir.empty() && !options.autoplay) dataDir = engine::SqlitePreferenceStore::DefaultDataDir();

@@ -72,15 +72,21 @@ void DropJsonBlanks(std::string& text) {
     text.resize(out);
 }
 
-bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
+bool ReadJsonText(const std::filesystem::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
     std::streamoff size = in.tellg();
     if (size < 0) return false;
-    std::string text(static_cast<size_t>(size), '\0');
+    text.assign(static_cast<size_t>(size), '\0');
     in.seekg(0);
     if (!in.read(text.data(), size)) return false;
     DropJsonBlanks(text);
+    return true;
+}
+
+bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
+    std::string text;
+    if (!ReadJsonText(file, text)) return false;
     out = nlohmann::json::parse(text, nullptr, false);
     return true;
 }

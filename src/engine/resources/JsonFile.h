@@ -15,6 +15,9 @@ namespace engine {
 // that was not valid JSON ("[1 2]") does not become valid. Parses to the same value as before.
 void DropJsonBlanks(std::string& text);
 
+// Reads `file` whole and drops its blanks; false when it cannot be read.
+bool ReadJsonText(const std::filesystem::path& file, std::string& text);
+
 // Reads `file` whole and parses it; false when it cannot be read. `out` is discarded (see
 // nlohmann's is_discarded) when the text is not valid JSON.
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out);

@@ -70,6 +70,11 @@ Object* Resources::_LoadTemplate(std::string_view path) {
     bool found = false;
     if (Object* o = _Cached(key, found); found) return o;
     if (!_Check(path)) return nullptr;
+    if (_parseTemplatesOnUse) {
+        std::string text;
+        if (!ReadJsonText(_FileOf(path, ".json"), text)) return _Store(key, nullptr, path);
+        return _Store(key, std::make_unique<JsonTemplate>(*this, std::string(path), std::move(text)), path);
+    }
     json tree;
     if (!_ReadJson(_FileOf(path, ".json"), tree) || !tree.is_object() || tree.contains("type"))
         return _Store(key, nullptr, path);
@@ -202,13 +207,32 @@ GameObject* Resources::BuildTemplate(const JsonTemplate& t, Scene& scene, Transf
 
 JsonTemplate::JsonTemplate(Resources& resources, std::string path, nlohmann::json tree)
     : _resources(&resources), _path(std::move(path)), _tree(std::move(tree)) {
+    _TakeName();
+}
+
+JsonTemplate::JsonTemplate(Resources& resources, std::string path, std::string text)
+    : _resources(&resources), _path(std::move(path)), _text(std::move(text)), _parsed(false) {}
+
+void JsonTemplate::_TakeName() const {
     // A "name" that is not a string is reported when the template is built.
     auto name = _tree.find("name");
     _name = name != _tree.end() && name->is_string() ? name->get<std::string>() : fs::path(_path).filename().string();
 }
 
+void JsonTemplate::_ParseText() const {
+    _parsed = true;
+    _tree = json::parse(_text, nullptr, false);
+    std::string().swap(_text);
+    _valid = !_tree.is_discarded() && _tree.is_object() && !_tree.contains("type");
+    if (!_valid) _tree = json::object();
+    _TakeName();
+}
+
 GameObject* JsonTemplate::Build(Scene& scene, Transform* parent) const {
-    return _resources->BuildTemplate(*this, scene, parent);
+    if (valid()) return _resources->BuildTemplate(*this, scene, parent);
+    _resources->_log->Error("Resources : " + (_resources->resourcesFolder() / (_path + ".json")).string() +
+                            " is not valid JSON, or no template (an object without a \"type\")");
+    return nullptr;
 }
 
 }  // namespace engine

@@ -46,6 +46,10 @@ public:
     std::unique_ptr<DataAsset> ReadDataAsset(const std::string& path, const nlohmann::json& data);
     // Whether an asset of a kind ("template", "data asset", "text", ...) exists at `path`.
     bool Exists(std::string_view kind, const std::string& path);
+    // Templates loaded from now on keep their file's text and parse it when first used, instead
+    // of at load (game runs: many are loaded, as references, and never built). A file that is no
+    // template is then found, and logged, at that first use; the content check parses at load.
+    void SetTemplatesParsedOnUse(bool onUse) { _parseTemplatesOnUse = onUse; }
     // Drops cached assets that nothing holds a Ref to.
     void UnloadUnusedAssets();
     size_t cachedCount() const { return _cache.size(); }
@@ -65,6 +69,8 @@ public:
     void RegisterLoader(std::string kind, std::vector<std::string> extensions, Loader loader);
 
 private:
+    friend class JsonTemplate;  // logs what its text turns out to be
+
     Object* _LoadTemplate(std::string_view path);
     Object* _LoadText(std::string_view path);
     Object* _LoadData(std::string_view path);
@@ -88,6 +94,7 @@ private:
     TemplateBuilder _builder;
     std::vector<std::string> _templateChain;
     std::vector<std::string> _loadingData;  // data assets being read, outermost first
+    bool _parseTemplatesOnUse = false;
 };
 
 // ---- templates ----------------------------------------------------------------------------
@@ -121,8 +128,14 @@ std::vector<T*> Resources::LoadAll(std::string_view folder) {
         paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     }
     std::vector<T*> out;
-    for (const std::string& p : paths)
-        if (T* asset = Load<T>(p)) out.push_back(asset);
+    for (const std::string& p : paths) {
+        T* asset = Load<T>(p);
+        if constexpr (std::is_base_of_v<Template, T>) {
+            auto* parsedOnUse = dynamic_cast<const JsonTemplate*>(asset);
+            if (parsedOnUse && !parsedOnUse->valid()) continue;  // a data asset in the same folder
+        }
+        if (asset) out.push_back(asset);
+    }
     return out;
 }
 

@@ -2,7 +2,11 @@
 // references, data assets, and the content check's reports.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "engine/resources/AssetRef.h"
 #include "engine/resources/ContentCheck.h"
@@ -108,6 +112,44 @@ TEST_F(ResourcesTest, DataAssetReadsFieldsAndAssetReferences) {
     EXPECT_EQ(data->name(), "Tuning");
     EXPECT_EQ(engine.resources.LoadAll<ProbeData>("Things").size(), 1u);
     EXPECT_EQ(engine.resources.LoadAll<engine::Template>("Things").size(), 2u);
+}
+
+// Parsed at first use, a template builds as one parsed at load; what is no template loads (only
+// its file is read) and is found, and logged, when first used.
+TEST_F(ResourcesTest, TemplatesParsedOnUseBuildAsAtLoadAndFaultsShowAtFirstUse) {
+    UseContent("content_ok");
+    engine.resources.SetTemplatesParsedOnUse(true);
+    engine::GameObject* crate = engine.scene.Instantiate(*engine.resources.Load<engine::Template>("Things/Crate"));
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetComponent<Probe>()->target->count, 7);  // its nested Box, parsed as it is built
+    EXPECT_EQ(engine.resources.Load<engine::Template>("Things/Box")->name(), "Box");
+    EXPECT_EQ(engine.resources.Load<engine::Template>("Things/Nothing"), nullptr);
+    EXPECT_EQ(engine.resources.LoadAll<engine::Template>("Things").size(), 2u) << "the data asset is left out";
+    EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0);
+
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("onuse_" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "Resources");
+    engine.resources.SetContentRoot(root);
+    struct Case {
+        const char* path;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Cut", R"({"name": "Cut", "children": [)"},
+        {"List", R"([{"name": "A"}])"},
+        {"Data", R"({"type": "ProbeData", "speed": 1})"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(root / "Resources" / (std::string(c.path) + ".json")) << c.text;
+        engine.log.ClearCapture();
+        engine::Template* t = engine.resources.Load<engine::Template>(c.path);
+        ASSERT_NE(t, nullptr) << c.path;
+        EXPECT_EQ(engine.log.CountLevel(engine::LogLevel::Error), 0) << c.path;
+        EXPECT_EQ(engine.scene.Instantiate(*t), nullptr) << c.path;
+        EXPECT_TRUE(engine.log.Contains(std::string(c.path) + ".json is not valid JSON, or no template")) << c.path;
+        EXPECT_EQ(t->name(), c.path) << c.path;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(ResourcesTest, UnloadUnusedKeepsReferencedAssets) {
