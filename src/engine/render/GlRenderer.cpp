@@ -400,15 +400,14 @@ void GlRenderer::_DrawParticles(const ParticleStore& particles, const Camera& ca
     GlTexture dot = _cache->SoftDot();
     // Covering particles first, then the light-adding ones over them.
     for (bool additive : {false, true}) {
-        for (size_t i = 0; i < particles.size(); ++i) {
-            const ParticleSystem* system = particles.Owner(i);
-            if (system == nullptr || system->additive != additive) continue;
-            float life = particles.Age(i) / particles.Lifetime(i);
+        particles.ForEach([&](const ParticleSystem& system, const Particle& p) {
+            if (system.additive != additive) return;
+            float life = p.age / p.lifetime;
             glm::vec3 corners[4];
-            SquareCorners(particles.Position(i), right, up, system->SizeAt(life) * 0.5f, corners);
-            _sprites->Add(dot, corners, glm::vec2(0.0f), glm::vec2(1.0f), system->ColorAt(life));
+            SquareCorners(p.position, right, up, system.SizeAt(life) * 0.5f, corners);
+            _sprites->Add(dot, corners, glm::vec2(0.0f), glm::vec2(1.0f), system.ColorAt(life));
             ++_stats.particles;
-        }
+        });
         _SetBlend(additive);
         _sprites->Flush(_sprite.alphaOnly);
     }

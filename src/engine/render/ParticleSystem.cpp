@@ -167,9 +167,9 @@ int ParticleSystem::particleCount() const {
 std::vector<Particle> ParticleSystem::particles() const {
     std::vector<Particle> out;
     if (_slot < 0) return out;
-    for (size_t i = 0; i < _store->size(); ++i)
-        if (_store->Owner(i) == this)
-            out.push_back({_store->Position(i), _store->Velocity(i), _store->Age(i), _store->Lifetime(i)});
+    _store->ForEach([&](const ParticleSystem& owner, const Particle& p) {
+        if (&owner == this) out.push_back(p);
+    });
     return out;
 }
 
@@ -205,7 +205,8 @@ void ParticleSystem::Emit(int count) {
     int n = std::min(count, maxParticles - particleCount());
     if (n <= 0) return;
     Emitter emitter = _Emitter();
-    for (int i = 0; i < n; ++i) _Spawn(emitter);
+    int lane = _store->LaneFor(_slot, std::max(startLifetime, 1e-3f), gravity, drag);
+    for (int i = 0; i < n; ++i) _Spawn(emitter, lane);
 }
 
 ParticleSystem::Emitter ParticleSystem::_Emitter() const {
@@ -254,12 +255,12 @@ float ParticleSystem::SizeAt(float t) const {
     return glm::mix(startSize, endSize, std::clamp(t, 0.0f, 1.0f));
 }
 
-void ParticleSystem::_Spawn(const Emitter& emitter) {
+void ParticleSystem::_Spawn(const Emitter& emitter, int lane) {
     glm::vec3 position = emitter.origin;
     if (shapeRadius > 0.0f) position += _RandomDirection(emitter) * (shapeRadius * std::cbrt(_Random01()));
     float speed = startSpeed * (1.0f - speedRandomness * _Random01());
     glm::vec3 velocity = _RandomDirection(emitter) * speed;
-    _store->Add(_slot, position, velocity, std::max(startLifetime, 1e-3f), gravity, drag);
+    _store->Add(_slot, lane, position, velocity);
 }
 
 float ParticleSystem::_Random01() {

@@ -11,19 +11,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/ParticleStore.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-class ParticleStore;
-
-// One particle as it stands (a copy out of the store).
-struct Particle {
-    glm::vec3 position{0.0f};  // world
-    glm::vec3 velocity{0.0f};  // metres per second
-    float age = 0.0f;          // seconds
-    float lifetime = 1.0f;     // seconds
-};
 
 // How a particle system looks and moves; a preset is one whole set of these values.
 struct ParticleLook {
@@ -97,7 +88,7 @@ private:
         float cosMax;
     };
     Emitter _Emitter() const;
-    void _Spawn(const Emitter& emitter);
+    void _Spawn(const Emitter& emitter, int lane);
     float _Random01();
     glm::vec3 _RandomDirection(const Emitter& emitter);
 

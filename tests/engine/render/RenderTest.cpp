@@ -152,7 +152,7 @@ TEST_F(RenderTest, ParticlesLetGoOfVanishAtOnceAndTheirSlotStartsEmpty) {
     b.Emit(5);
     auto drawn = [this] {
         int n = 0;
-        for (size_t i = 0; i < engine.particles.size(); ++i) n += engine.particles.Owner(i) != nullptr;
+        engine.particles.ForEach([&n](const ParticleSystem&, const engine::Particle&) { ++n; });
         return n;
     };
     a.Clear();  // a's particles lie before b's
@@ -174,6 +174,61 @@ TEST_F(RenderTest, ParticlesLetGoOfVanishAtOnceAndTheirSlotStartsEmpty) {
     c.Emit(4);
     c.Stop(true);  // just emitted: gone from the store at once
     EXPECT_EQ(engine.particles.size(), 0u);
+}
+
+// Particles of one look born at different times share the store's arrays: each keeps its own age
+// (at a speed of 1 m/s with no drag, its distance from the emitter) and dies at the end of its own
+// life, while bursts are born, cleared and taken back among them and the arrays fill past their
+// first capacity.
+TEST_F(RenderTest, ParticlesOfOneLookBornAtDifferentTimesEachLiveTheirOwnLife) {
+    constexpr float kLife = 0.25f;  // 15 frames
+    auto make = [this](int burst, float rate, float x) -> ParticleSystem& {
+        ParticleSystem& p = MakeParticles(burst, rate, kLife, rate > 0.0f);
+        p.maxParticles = 1000;
+        p.startSpeed = 1.0f;
+        p.speedRandomness = 0.0f;
+        p.transform().SetPosition({x, 0.0f, 0.0f});
+        return p;
+    };
+    ParticleSystem& stream = make(0, 1200.0f, 0.0f);  // 20 a frame: about 300 alive
+    ParticleSystem& early = make(50, 0.0f, 10.0f);
+    ParticleSystem& cleared = make(40, 0.0f, 20.0f);
+    ParticleSystem& takenBack = make(30, 0.0f, 30.0f);
+    stream.Play();
+    auto checkAll = [&] {
+        size_t total = 0;
+        for (ParticleSystem* p : {&stream, &early, &cleared, &takenBack}) {
+            std::vector<engine::Particle> own = p->particles();
+            ASSERT_EQ(static_cast<int>(own.size()), p->particleCount());
+            for (const engine::Particle& q : own) {
+                ASSERT_LT(q.age, kLife);
+                ASSERT_NEAR(glm::distance(q.position, p->transform().position()), q.age, 1e-4f);
+            }
+            total += own.size();
+        }
+        EXPECT_EQ(engine.particles.size(), total);
+    };
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 3) early.Play();
+        if (frame == 6) cleared.Play();
+        if (frame == 7) {
+            takenBack.Emit(30);
+            takenBack.Stop(true);  // the newest in the arrays: gone at once
+        }
+        if (frame == 9) cleared.Clear();  // lies between the stream's particles of two frames
+        Frames(1);
+        SCOPED_TRACE(frame);
+        checkAll();
+        if (frame == 3 + 13) {
+            EXPECT_EQ(early.particleCount(), 50);
+        }
+        if (frame == 3 + 16) {
+            EXPECT_EQ(early.particleCount(), 0);
+        }
+        if (frame >= 20) {
+            EXPECT_NEAR(stream.particleCount(), 300, 20);
+        }
+    }
 }
 
 TEST_F(RenderTest, ContentPresetSetsTheLookAndLaterFieldsRefineIt) {
