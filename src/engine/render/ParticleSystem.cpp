@@ -237,7 +237,7 @@ void ParticleSystem::_Advance(float seconds) {
     _emitCarry += rateOverTime * seconds;
     int due = static_cast<int>(_emitCarry);
     _emitCarry -= static_cast<float>(due);
-    Emit(due);
+    if (due > 0) Emit(due);
     if (_cycleTime < duration) return;
     if (looping) {
         _cycleTime = std::fmod(_cycleTime, std::max(duration, 1e-3f));
