@@ -101,10 +101,15 @@ TEST_F(TransformTest, ChildFollowsWhenTheParentMovesAfterItWasRead) {
     child.SetLocalPosition({0, 0, 1});
     grandchild.SetLocalPosition({0, 0, 1});
     EXPECT_TRUE(Near(grandchild.position(), {5, 2, 3}));
+    EXPECT_TRUE(Near(grandchild.forward(), kRight));
     parent.SetLocalPosition({0, 0, 0});
     EXPECT_TRUE(Near(grandchild.position(), {4, 0, 0}));
+    EXPECT_TRUE(Near(grandchild.forward(), kRight));
+    // A turn after a move, both unread: the subtree's axes follow the turn.
+    parent.SetLocalScale(glm::vec3(1.0f));
     parent.SetLocalEulerAngles({0, 0, 0});
-    EXPECT_TRUE(Near(grandchild.position(), {0, 0, 4}));
+    EXPECT_TRUE(Near(grandchild.forward(), kForward));
+    EXPECT_TRUE(Near(grandchild.position(), {0, 0, 2}));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {

@@ -152,20 +152,20 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     scene._RefreshActive(*_gameObject);
 }
 
-void Transform::_MarkDirty() {
+void Transform::_MarkDirty(bool turned) {
     // A stale node's subtree is already stale (and was counted): reading a child's value reads
-    // its parent's first.
-    if (_dirty && _rotationDirty) return;
+    // its parent's first. A move or a scaling leaves the subtree's world rotations as they were.
+    if (_dirty && (_rotationDirty || !turned)) return;
     _dirty = true;
-    _rotationDirty = true;
+    if (turned) _rotationDirty = true;
     _inverseDirty = true;
     ++_version;
-    for (Transform* c : _children) c->_MarkDirty();
+    for (Transform* c : _children) c->_MarkDirty(turned);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;
-    _MarkDirty();
+    _MarkDirty(false);
     MarkChanged();
 }
 void Transform::SetLocalRotation(const glm::quat& r) {
@@ -175,7 +175,7 @@ void Transform::SetLocalRotation(const glm::quat& r) {
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     _localScale = s;
-    _MarkDirty();
+    _MarkDirty(false);
     MarkChanged();
 }
 void Transform::CopyLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {

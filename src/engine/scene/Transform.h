@@ -98,7 +98,7 @@ public:
 
 private:
     friend class Scene;
-    void _MarkDirty();
+    void _MarkDirty(bool turned = true);
     void _MarkChangedUp();
     void _DetachFromParent();
 
