@@ -344,13 +344,15 @@ void MeshRayGrid::_RowHeights(const Query& q, float lo, float hi, float& wLo, fl
 }
 
 // Narrows [u0, u1] to the cells of a row that _Crosses can accept: the footprint across u of the
-// row's part [lo, hi] of the ray, widened well beyond rounding. (A ray that hardly moves along u is
-// not cut by u, so its row stays whole.)
+// row's part [lo, hi] of the ray, widened by the cells' slack and well beyond the rounding of t
+// (the side cut's pad, some 1e-6 of |deltaU| and 1e-5 of the grid's size at most) and of the
+// footprint. (A ray that hardly moves along u is not cut by u, so its row stays whole.)
 void MeshRayGrid::_RowSpan(const Query& q, float lo, float hi, int& u0, int& u1) const {
     if (q.inverseDeltaU == 0.0f) return;
     float ua = q.fromU + lo * q.deltaU, ub = q.fromU + hi * q.deltaU;
     float low = std::min(ua, ub), high = std::max(ua, ub);
-    float margin = _cellSize + 2.0f * q.slack + 1e-5f * (1.0f + std::abs(low) + std::abs(high) + std::abs(q.deltaU));
+    float margin = 2.0f * q.slack + q.padU * std::abs(q.deltaU) +
+                   1e-4f * (1.0f + std::abs(low) + std::abs(high) + std::abs(q.deltaU) + std::abs(_originU) + _cellSize);
     u0 = std::max(u0, FloorToInt((low - margin - _originU) / _cellSize));
     u1 = std::min(u1, FloorToInt((high + margin - _originU) / _cellSize));
 }
