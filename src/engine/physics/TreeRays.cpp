@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kMemos = 1024;  // a power of two
+constexpr int kMemoBits = 10;  // 1024 memories
+static_assert(sizeof(btScalar) == sizeof(float), "a memory keeps its rays as floats");
 
 // The triangle test of Bullet's one-collider ray test; `Hit` takes each hit with its normal in
 // world space and returns the fraction later hits must beat.
@@ -65,7 +66,7 @@ struct NearestHit final : TreeRay {
 
 btScalar MaxAbs(const btVector3& v) { return std::max({std::abs(v.x()), std::abs(v.y()), std::abs(v.z())}); }
 
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool SameBits(const float a[3], const btVector3& b) { return std::memcmp(a, b.m_floats, 3 * sizeof(float)) == 0; }
 
 void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld, btVector3& from,
              btVector3& to) {
@@ -76,7 +77,7 @@ void ToLocal(const ColliderEntry& e, const btVector3& fromWorld, const btVector3
 
 }  // namespace
 
-TreeRays::TreeRays() : _memos(kMemos) {}
+TreeRays::TreeRays() : _memos(size_t{1} << kMemoBits) {}
 
 TreeRays::BroadphaseRay::BroadphaseRay(const btVector3& f, const btVector3& t) : from(f), to(t), low(f), high(f) {
     low.setMin(to);
@@ -129,32 +130,43 @@ void TreeRays::Cast(const ColliderEntry& e, const btVector3& fromWorld, const bt
     result.addSingleResult(ray, true);
 }
 
-const TreeRays::TreeHit& TreeRays::Nearest(const ColliderEntry& e, const btVector3& fromWorld,
-                                           const btVector3& toWorld) {
+TreeRays::TreeHit TreeRays::Nearest(const ColliderEntry& e, const btVector3& fromWorld, const btVector3& toWorld) {
     Memo& memo = _Slot(e, fromWorld, toWorld);
     if (memo.serial == e.serial && memo.version == e.version && SameBits(memo.from, fromWorld) &&
         SameBits(memo.to, toWorld))
-        return memo.nearest;
+        return {memo.hit, memo.fraction, btVector3(memo.normal[0], memo.normal[1], memo.normal[2]), memo.part,
+                memo.triangle};
     btVector3 from, to;
     ToLocal(e, fromWorld, toWorld, from, to);
     // The world's rays are all one-sided (see PrepareRay).
     NearestHit ray(from, to, btTriangleRaycastCallback::kF_FilterBackfaces, e.object);
     ray.m_hitFraction = 1;
     if (const MeshTree* tree = e.DirectTree()) tree->Raycast(ray, from, to);
-    memo = {fromWorld, toWorld, e.serial, e.version, {ray.hit, ray.fraction, ray.normal, ray.part, ray.triangle}};
-    return memo.nearest;
+    // Field by field: the memory is written where it lies.
+    std::memcpy(memo.from, fromWorld.m_floats, sizeof memo.from);
+    std::memcpy(memo.to, toWorld.m_floats, sizeof memo.to);
+    memo.version = e.version;
+    memo.fraction = ray.fraction;
+    memo.serial = e.serial;
+    std::memcpy(memo.normal, ray.normal.m_floats, sizeof memo.normal);
+    memo.part = ray.part;
+    memo.triangle = ray.triangle;
+    memo.hit = ray.hit;
+    return {ray.hit, ray.fraction, ray.normal, ray.part, ray.triangle};
 }
 
+// The top bits of three independent products: each depends on every bit of its word.
 TreeRays::Memo& TreeRays::_Slot(const ColliderEntry& e, const btVector3& from, const btVector3& to) {
-    uint64_t hash = e.serial * 0x9E3779B97F4A7C15ull;
-    for (const btVector3* v : {&from, &to}) {
-        for (int i = 0; i < 3; ++i) {
-            uint32_t bits;
-            std::memcpy(&bits, &v->m_floats[i], sizeof(bits));
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-    }
-    return _memos[(hash ^ (hash >> 32)) & (kMemos - 1)];
+    uint64_t words[3];
+    std::memcpy(&words[0], &from.m_floats[0], sizeof(uint64_t));
+    uint32_t bits[2];
+    std::memcpy(&bits[0], &from.m_floats[2], sizeof(uint32_t));
+    std::memcpy(&bits[1], &to.m_floats[0], sizeof(uint32_t));
+    words[1] = uint64_t{bits[0]} | (uint64_t{bits[1]} << 32);
+    std::memcpy(&words[2], &to.m_floats[1], sizeof(uint64_t));
+    uint64_t hash = (words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^
+                    (words[2] * 0x165667B19E3779F9ull) ^ (e.serial * 0xD6E8FEB86659FD93ull);
+    return _memos[hash >> (64 - kMemoBits)];
 }
 
 }  // namespace engine

@@ -33,7 +33,7 @@ public:
         int part = 0, triangle = 0;
     };
     // What `Cast` with `nearestOnly` reports, without a callback; it may come from memory.
-    const TreeHit& Nearest(const ColliderEntry& entry, const btVector3& from, const btVector3& to);
+    TreeHit Nearest(const ColliderEntry& entry, const btVector3& from, const btVector3& to);
 
     // A ray as the broadphase's walk over its volumes sets it up (btSingleRayCallback), to tell
     // which entries that walk would reach.
@@ -70,13 +70,18 @@ public:
     };
 
 private:
-    // A tree's own nearest hit along one ray, valid while the entry's version stays the same.
-    struct Memo {
-        btVector3 from{0, 0, 0}, to{0, 0, 0};
-        uint64_t serial = 0;  // 0: empty
+    // A tree's own nearest hit along one ray, valid while the entry's version stays the same; one
+    // cache line.
+    struct alignas(64) Memo {
+        float from[3] = {0, 0, 0}, to[3] = {0, 0, 0};  // the ray, bit for bit
         uint32_t version = 0;
-        TreeHit nearest;
+        float fraction = 1;
+        uint64_t serial = 0;  // 0: empty
+        float normal[3] = {0, 0, 0};
+        int part = 0, triangle = 0;
+        bool hit = false;
     };
+    static_assert(sizeof(Memo) == 64);
 
     Memo& _Slot(const ColliderEntry& entry, const btVector3& from, const btVector3& to);
 
