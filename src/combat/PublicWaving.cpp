@@ -22,12 +22,8 @@ void PublicWaving::Awake() {
 }
 
 void PublicWaving::Update() {
-    engine::Engine& engine = GetEngine();
-    _totalTime += engine.time.deltaTime * speedMultiplier;
+    _totalTime += GetTime().deltaTime * speedMultiplier;
     if (_totalTime > kPhaseWrap) _totalTime -= kPhaseWrap;
-    // The figure is only ever seen: a run that draws no frames keeps the phase and leaves it
-    // standing (78 of them every frame, home and results included).
-    if (!engine.renderer->drawsFrames()) return;
     // Between the base and twice maxHeightToAdd above it.
     transform().SetPosition(_basePosition +
                             glm::vec3(0.0f, 1.0f, 0.0f) * maxHeightToAdd * (std::cos(_totalTime) + 1.0f));

@@ -1,5 +1,6 @@
 // A spectator in the stands behind the ring: it bobs up and down, nearly in phase with its
-// neighbours, so that the crowd waves across the stands. Only a run that draws frames moves it.
+// neighbours, so that the crowd waves across the stands. Only a run that draws frames moves it
+// (the phase waits meanwhile).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,6 +23,7 @@ public:
     static constexpr float kPhaseWrap = 5000.0f;
 
     void Reflect(engine::Reflector& r) override;
+    bool UpdateOnlyShows() const override { return true; }
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include "combat/FaceCamera.h"
 #include "combat/FollowWorldTargetOnScreen.h"
 #include "spinner/Spinner.h"
+#include "support/DrawingRenderer.h"
 
 namespace camera_test {
 namespace {
@@ -119,16 +120,29 @@ TEST_F(CameraSelectionTest, AMarkerSitsOverItsTargetPlusAnOffsetInScreenSizes) {
     }
 }
 
-TEST_F(CameraSelectionTest, FacingTurnsTowardsOrAwayFromTheCamera) {
-    for (bool inverted : {false, true}) {
-        SCOPED_TRACE(inverted);
+// Only seen: a run that draws no frames leaves the sign heading as it was built (+z).
+TEST_F(CameraSelectionTest, FacingTurnsTowardsOrAwayFromTheCameraInFramesThatAreDrawn) {
+    struct Case {
+        bool drawn, inverted;
+        glm::vec3 forward;
+    };
+    const Case cases[] = {
+        {true, false, {0, 0, -1}},
+        {true, true, {0, 0, 1}},
+        {false, false, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drawn " << c.drawn << ", inverted " << c.inverted);
+        if (c.drawn)
+            engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
+        else
+            engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
         cam->zolvaCamera->transform().SetPosition({0.0f, 0.0f, -10.0f});  // the rig moves it each frame
         engine::GameObject& sign = Make("Sign");
         sign.transform().SetPosition({0.0f, 0.0f, 5.0f});
-        sign.AddComponent<Zolva::FaceCamera>().inverted = inverted;
+        sign.AddComponent<Zolva::FaceCamera>().inverted = c.inverted;
         Frames(1);
-        glm::vec3 expected = inverted ? glm::vec3(0, 0, 1) : glm::vec3(0, 0, -1);
-        EXPECT_LT(glm::length(sign.transform().forward() - expected), 1e-4f);
+        EXPECT_LT(glm::length(sign.transform().forward() - c.forward), 1e-4f);
     }
 }
 

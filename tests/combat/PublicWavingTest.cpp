@@ -1,6 +1,6 @@
 // The spectators in the stands: the phase follows the place (neighbours almost in phase), each
 // figure bobs between its base and twice its height above it, and the phase wraps. A run that
-// draws no frames keeps the phase but leaves the figures standing.
+// draws no frames leaves the figures standing, the phase waiting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,10 +78,10 @@ TEST_F(PublicWavingTest, WithoutDrawnFramesTheFigureStandsUntilFramesAreDrawn) {
     float start = fan._totalTime;
     Frames(30);
     EXPECT_EQ(fan.transform().position(), base);
-    EXPECT_NEAR(fan._totalTime, start + 60.0f / 60.0f, 1e-4f) << "the phase goes on";
+    EXPECT_EQ(fan._totalTime, start) << "the phase waits";
     engine.renderer = std::make_unique<DrawingRenderer>();
     Frames(1);
-    float expected = base.y + 0.5f * (std::cos(start + 62.0f / 60.0f) + 1.0f);
+    float expected = base.y + 0.5f * (std::cos(start + 2.0f / 60.0f) + 1.0f);
     EXPECT_NEAR(fan.transform().position().y, expected, 1e-4f) << "placed from the current phase";
 }
 

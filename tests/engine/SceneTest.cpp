@@ -2,10 +2,14 @@
 // activation, execution order, deferred destruction and liveness.
 #include <gmock/gmock.h>
 
+#include "support/DrawingRenderer.h"
 #include "support/Recorder.h"
 #include "support/SceneFixture.h"
 
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 using testing_support::Recorder;
 
 namespace {
@@ -116,6 +120,30 @@ TEST_F(SceneTest, UpdateFollowsExecutionOrderThenHierarchy) {
     for (const auto& e : log)
         if (e.ends_with(".Update")) updates.push_back(e);
     EXPECT_THAT(updates, ElementsAre("early.Update", "mid1.Update", "mid2.Update", "late.Update"));
+}
+
+// An Update that only shows things runs in its place when frames are drawn, and not at all
+// when they are not; its other hooks run either way.
+TEST_F(SceneTest, AnUpdateThatOnlyShowsRunsOnlyWhenFramesAreDrawn) {
+    struct Shows : Recorder {
+        using Recorder::Recorder;
+        bool UpdateOnlyShows() const override { return true; }
+    };
+    Make("1").AddComponent<Recorder>(&log, "a");
+    Make("2").AddComponent<Shows>(&log, "shown");
+    Make("3").AddComponent<Recorder>(&log, "b");
+    Frames(1);
+    log.clear();
+    Frames(1);
+    EXPECT_THAT(Of("shown"), AllOf(Contains("LateUpdate"), Not(Contains("Update"))));
+    EXPECT_THAT(Of("a"), Contains("Update"));
+    engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
+    log.clear();
+    Frames(1);
+    std::vector<std::string> updates;
+    for (const auto& e : log)
+        if (e.ends_with(".Update")) updates.push_back(e);
+    EXPECT_THAT(updates, ElementsAre("a.Update", "shown.Update", "b.Update"));
 }
 
 TEST_F(SceneTest, SceneLoadAwakesByExecutionOrder) {

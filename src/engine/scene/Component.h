@@ -64,6 +64,9 @@ public:
     // For the UI layout, which looks at every component under a canvas each pass: no cast.
     virtual UiBehaviour* AsUiBehaviour() { return nullptr; }
     virtual Canvas* AsCanvas() { return nullptr; }
+    // True for a class whose Update only changes what is seen (nothing that game code, physics or
+    // the shared random numbers read): a run that draws no frames leaves it uncalled.
+    virtual bool UpdateOnlyShows() const { return false; }
     // Lists the fields that content sets, in declaration order.
     virtual void Reflect(Reflector&) {}
     // Reports content rules beyond the fields' types; the content check calls it on every
@@ -134,6 +137,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool _updateOnlyShows = false;  // UpdateOnlyShows(), asked once
 };
 
 // A hook counts as overridden unless the member found for it is Component's own.

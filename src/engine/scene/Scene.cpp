@@ -89,6 +89,7 @@ void Scene::_OnComponentAdded(Component& c) {
     // A subclass without its own ENGINE_COMPONENT may override any hook.
     FrameHooks hooks = c.Hooks();
     c._hooks = hooks.owner && *hooks.owner == typeid(c) ? hooks.mask : uint8_t{kAllFrameHooks};
+    c._updateOnlyShows = c.UpdateOnlyShows();
     _order.Add(c);
     _engine->physics.NoteComponentChanged(c);
     if (_building == 0 && c._gameObject->_activeInHierarchy) {
@@ -359,7 +360,12 @@ void Scene::RunFixedUpdate() {
     _Walk(ComponentOrder::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    _Walk(ComponentOrder::kUpdate, [](Component& c) { c.Update(); });
+    if (_engine->renderer->drawsFrames())
+        _Walk(ComponentOrder::kUpdate, [](Component& c) { c.Update(); });
+    else
+        _Walk(ComponentOrder::kUpdate, [](Component& c) {
+            if (!c._updateOnlyShows) c.Update();
+        });
 }
 void Scene::RunLateUpdate() {
     _Walk(ComponentOrder::kLateUpdate, [](Component& c) { c.LateUpdate(); });
