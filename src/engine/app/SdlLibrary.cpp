@@ -1,6 +1,5 @@
 #include "engine/app/SdlLibrary.h"
 
-#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -37,12 +36,8 @@ bool FindAll(void* library, SdlLibrary& s) {
 #undef FIND_SDL
 
 const SdlLibrary* Open() {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "[error] Sdl : libSDL2 cannot be loaded (%s); no window, sound device list or rumble\n",
-                     dlerror());
-        return nullptr;
-    }
+    void* library = OpenLibrary("libSDL2-2.0.so.0", "Sdl : libSDL2", "no window, sound device list or rumble");
+    if (!library) return nullptr;
     static SdlLibrary s;
     return FindAll(library, s) ? &s : nullptr;
 }

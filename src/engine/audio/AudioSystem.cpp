@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -22,6 +23,9 @@
 namespace engine {
 
 namespace {
+
+// Called only once a device is open, which needs the library.
+const OpenAlLibrary& Al() { return *OpenAl(); }
 
 // World axes are left-handed (z forward); OpenAL's are right-handed with -z ahead.
 void ToAl(const glm::vec3& v, ALfloat out[3]) {
@@ -68,12 +72,12 @@ void VoicePlay(AudioVoice& v, bool silent) {
     if (silent)
         v.silentState = AL_PLAYING;
     else
-        alSourcePlay(v.id);
+        Al().alSourcePlay(v.id);
 }
 
 void VoicePause(AudioVoice& v, bool silent) {
     if (!silent)
-        alSourcePause(v.id);
+        Al().alSourcePause(v.id);
     else if (v.silentState == AL_PLAYING)
         v.silentState = AL_PAUSED;
 }
@@ -82,13 +86,13 @@ void VoiceStop(AudioVoice& v, bool silent) {
     if (silent)
         v.silentState = AL_STOPPED;
     else
-        alSourceStop(v.id);
+        Al().alSourceStop(v.id);
 }
 
 ALint VoiceState(const AudioVoice& v, bool silent) {
     if (silent) return v.silentState;
     ALint state = AL_STOPPED;
-    alGetSourcei(v.id, AL_SOURCE_STATE, &state);
+    Al().alGetSourcei(v.id, AL_SOURCE_STATE, &state);
     return state;
 }
 
@@ -121,7 +125,7 @@ struct AudioSystem::Impl {
         auto it = buffers.find(&clip);
         if (it != buffers.end() && it->second.clip.Get() == &clip) return it->second.id;
         if (it != buffers.end()) {
-            alDeleteBuffers(1, &it->second.id);
+            Al().alDeleteBuffers(1, &it->second.id);
             buffers.erase(it);
         }
         const std::vector<int16_t>& samples = clip.samples();
@@ -130,13 +134,13 @@ struct AudioSystem::Impl {
             return 0;
         }
         ALuint id = 0;
-        alGetError();
-        alGenBuffers(1, &id);
-        alBufferData(id, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+        Al().alGetError();
+        Al().alGenBuffers(1, &id);
+        Al().alBufferData(id, clip.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
                      static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip.frequency);
-        if (alGetError() != AL_NO_ERROR) {
+        if (Al().alGetError() != AL_NO_ERROR) {
             log.Warning("AudioSystem : the device refused the samples of clip " + clip.path());
-            alDeleteBuffers(1, &id);
+            Al().alDeleteBuffers(1, &id);
             return 0;
         }
         buffers[&clip] = AudioBuffer{Ref<AudioClip>(const_cast<AudioClip*>(&clip)), id};
@@ -161,7 +165,7 @@ bool AudioSystem::isOpen() const { return _silent || _impl->context != nullptr; 
 std::string AudioSystem::deviceName() const {
     if (_silent) return "silent";
     if (!_impl->device) return "";
-    const ALCchar* name = alcGetString(_impl->device, ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = Al().alcGetString(_impl->device, ALC_DEVICE_SPECIFIER);
     return name ? name : "";
 }
 
@@ -177,7 +181,11 @@ bool AudioSystem::Open() {
         _openedAt = std::chrono::steady_clock::now();
         return true;
     }
-    _impl->device = alcOpenDevice(nullptr);
+    if (!OpenAl()) {
+        _log.Warning("AudioSystem : no OpenAL here; the game runs without sound");
+        return false;
+    }
+    _impl->device = Al().alcOpenDevice(nullptr);
     if (!_impl->device) {
         _log.Warning("AudioSystem : no audio device could be opened; the game runs without sound");
         return false;
@@ -188,8 +196,12 @@ bool AudioSystem::Open() {
 bool AudioSystem::OpenLoopback(int frequency) {
     if (_triedOpen) return isOpen();
     _triedOpen = true;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    _impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!OpenAl()) {
+        _log.Warning("AudioSystem : no OpenAL here; the game runs without sound");
+        return false;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(Al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    _impl->render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(Al().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     _impl->device = open && _impl->render ? open(nullptr) : nullptr;
     if (!_impl->device) {
         _log.Warning("AudioSystem : OpenAL has no loopback device here");
@@ -197,9 +209,9 @@ bool AudioSystem::OpenLoopback(int frequency) {
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, kNoSends, 0, 0};
-    _impl->context = alcCreateContext(_impl->device, attributes);
+    _impl->context = Al().alcCreateContext(_impl->device, attributes);
     if (!_impl->context) {
-        alcCloseDevice(_impl->device);
+        Al().alcCloseDevice(_impl->device);
         _impl->device = nullptr;
         _log.Warning("AudioSystem : the loopback device refused stereo float output");
         return false;
@@ -208,17 +220,17 @@ bool AudioSystem::OpenLoopback(int frequency) {
 }
 
 bool AudioSystem::_Prepare() {
-    if (!_impl->context) _impl->context = alcCreateContext(_impl->device, kContextAttributes);
-    if (!_impl->context || !alcMakeContextCurrent(_impl->context)) {
+    if (!_impl->context) _impl->context = Al().alcCreateContext(_impl->device, kContextAttributes);
+    if (!_impl->context || !Al().alcMakeContextCurrent(_impl->context)) {
         _log.Warning("AudioSystem : the audio device gave no context; the game runs without sound");
         Close();
         return false;
     }
     // Each source chooses its own fall-off with distance.
-    if (alIsExtensionPresent("AL_EXT_source_distance_model")) alEnable(AL_SOURCE_DISTANCE_MODEL);
-    for (AudioVoice& v : _impl->voices) alGenSources(1, &v.id);
-    if (alcIsExtensionPresent(_impl->device, "ALC_SOFT_device_clock"))
-        _impl->clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(_impl->device, "alcGetInteger64vSOFT"));
+    if (Al().alIsExtensionPresent("AL_EXT_source_distance_model")) Al().alEnable(AL_SOURCE_DISTANCE_MODEL);
+    for (AudioVoice& v : _impl->voices) Al().alGenSources(1, &v.id);
+    if (Al().alcIsExtensionPresent(_impl->device, "ALC_SOFT_device_clock"))
+        _impl->clock = reinterpret_cast<LPALCGETINTEGER64VSOFT>(Al().alcGetProcAddress(_impl->device, "alcGetInteger64vSOFT"));
     _openedAtFrame = _time.frameCount;
     _openedAt = std::chrono::steady_clock::now();
     return true;
@@ -249,15 +261,15 @@ void AudioSystem::Close() {
     }
     if (!_impl->device) return;
     for (AudioVoice& v : _impl->voices) {
-        if (v.id) alSourceStop(v.id);
-        if (v.id) alDeleteSources(1, &v.id);
+        if (v.id) Al().alSourceStop(v.id);
+        if (v.id) Al().alDeleteSources(1, &v.id);
         v = AudioVoice{};
     }
-    for (auto& [clip, buffer] : _impl->buffers) alDeleteBuffers(1, &buffer.id);
+    for (auto& [clip, buffer] : _impl->buffers) Al().alDeleteBuffers(1, &buffer.id);
     _impl->buffers.clear();
-    alcMakeContextCurrent(nullptr);
-    if (_impl->context) alcDestroyContext(_impl->context);
-    alcCloseDevice(_impl->device);
+    Al().alcMakeContextCurrent(nullptr);
+    if (_impl->context) Al().alcDestroyContext(_impl->context);
+    Al().alcCloseDevice(_impl->device);
     _impl->context = nullptr;
     _impl->device = nullptr;
     _impl->clock = nullptr;
@@ -283,7 +295,7 @@ void AudioSystem::_Start(int voice, AudioSource& source, const AudioClip& clip, 
     ALuint buffer = 0;
     if (_silent ? !Impl::SilentlyPlayable(clip, _log) : (buffer = _impl->BufferOf(clip, _log)) == 0) return;
     VoiceStop(v, _silent);
-    if (!_silent) alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));
+    if (!_silent) Al().alSourcei(v.id, AL_BUFFER, static_cast<ALint>(buffer));
     v.owner = Ref<AudioSource>(&source);
     v.clip = Ref<AudioClip>(const_cast<AudioClip*>(&clip));
     v.busy = true;
@@ -329,7 +341,7 @@ void AudioSystem::_Release(int voice) {
     AudioVoice& v = _impl->voices[voice];
     if (AudioSource* owner = v.owner.Get(); owner && owner->mainVoice == voice) owner->mainVoice = -1;
     VoiceStop(v, _silent);
-    if (!_silent) alSourcei(v.id, AL_BUFFER, 0);
+    if (!_silent) Al().alSourcei(v.id, AL_BUFFER, 0);
     ALuint id = v.id;
     v = AudioVoice{};
     v.id = id;
@@ -377,24 +389,24 @@ void AudioSystem::_ApplySource(int voice, bool force) {
         v.gain = gain, v.pitch = pitch, v.looping = looping, v.spatial = spatial;
         return;
     }
-    if (force || gain != v.gain) alSourcef(v.id, AL_GAIN, v.gain = gain);
-    if (force || pitch != v.pitch) alSourcef(v.id, AL_PITCH, v.pitch = pitch);
-    if (force || looping != v.looping) alSourcei(v.id, AL_LOOPING, v.looping = looping);
+    if (force || gain != v.gain) Al().alSourcef(v.id, AL_GAIN, v.gain = gain);
+    if (force || pitch != v.pitch) Al().alSourcef(v.id, AL_PITCH, v.pitch = pitch);
+    if (force || looping != v.looping) Al().alSourcei(v.id, AL_LOOPING, v.looping = looping);
     if (force || spatial != v.spatial) {
         v.spatial = spatial;
         // A plain sound sits on the listener; a 3-D one is placed in the world and fades.
-        alSourcei(v.id, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
-        alSourcef(v.id, AL_ROLLOFF_FACTOR, spatial ? 1.0f : 0.0f);
-        if (!spatial) alSource3f(v.id, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        Al().alSourcei(v.id, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+        Al().alSourcef(v.id, AL_ROLLOFF_FACTOR, spatial ? 1.0f : 0.0f);
+        if (!spatial) Al().alSource3f(v.id, AL_POSITION, 0.0f, 0.0f, 0.0f);
         bool linear = s.rolloffMode != AudioRolloffMode::Logarithmic;
-        alSourcei(v.id, AL_DISTANCE_MODEL, linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
-        alSourcef(v.id, AL_REFERENCE_DISTANCE, std::max(0.01f, s.minDistance));
-        alSourcef(v.id, AL_MAX_DISTANCE, std::max(s.minDistance + 0.01f, s.maxDistance));
+        Al().alSourcei(v.id, AL_DISTANCE_MODEL, linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
+        Al().alSourcef(v.id, AL_REFERENCE_DISTANCE, std::max(0.01f, s.minDistance));
+        Al().alSourcef(v.id, AL_MAX_DISTANCE, std::max(s.minDistance + 0.01f, s.maxDistance));
     }
     if (!spatial) return;
     ALfloat p[3];
     ToAl(s.transform().position(), p);
-    alSourcefv(v.id, AL_POSITION, p);
+    Al().alSourcefv(v.id, AL_POSITION, p);
 }
 
 void AudioSystem::_ApplyListener() {
@@ -407,8 +419,8 @@ void AudioSystem::_ApplyListener() {
     ToAl(t.position(), position);
     ToAl(t.forward(), orientation);
     ToAl(t.up(), orientation + 3);
-    alListenerfv(AL_POSITION, position);
-    alListenerfv(AL_ORIENTATION, orientation);
+    Al().alListenerfv(AL_POSITION, position);
+    Al().alListenerfv(AL_ORIENTATION, orientation);
 }
 
 void AudioSystem::Update() {
@@ -433,7 +445,7 @@ void AudioSystem::_DropDeadBuffers() {
             ++it;
             continue;
         }
-        alDeleteBuffers(1, &it->second.id);
+        Al().alDeleteBuffers(1, &it->second.id);
         it = _impl->buffers.erase(it);
     }
 }

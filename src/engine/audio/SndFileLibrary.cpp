@@ -1,7 +1,5 @@
 #include "engine/audio/SndFileLibrary.h"
 
-#include <cstdio>
-
 #include "engine/core/LibrarySymbol.h"
 
 namespace engine {
@@ -10,12 +8,9 @@ namespace {
 
 #ifndef __EMSCRIPTEN__
 
-const SndFileLibrary* Open() {
-    void* library = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        std::fprintf(stderr, "[error] SndFile : libsndfile cannot be loaded (%s); no sound is decoded\n", dlerror());
-        return nullptr;
-    }
+const SndFileLibrary* LoadSndFile() {
+    void* library = OpenLibrary("libsndfile.so.1", "SndFile : libsndfile", "no sound is decoded");
+    if (!library) return nullptr;
     static SndFileLibrary s;
     const char* who = "SndFile : libsndfile";
     bool found = FindSymbol(library, "sf_open", s.open, who) && FindSymbol(library, "sf_readf_short", s.readf_short, who) &&
@@ -25,7 +20,7 @@ const SndFileLibrary* Open() {
 
 #else
 
-const SndFileLibrary* Open() {
+const SndFileLibrary* LoadSndFile() {
     static const SndFileLibrary s{&sf_open, &sf_readf_short, &sf_close, &sf_strerror};
     return &s;
 }
@@ -35,7 +30,7 @@ const SndFileLibrary* Open() {
 }  // namespace
 
 const SndFileLibrary* SndFile() {
-    static const SndFileLibrary* library = Open();  // once, whichever thread asks first
+    static const SndFileLibrary* library = LoadSndFile();  // once, whichever thread asks first
     return library;
 }
 

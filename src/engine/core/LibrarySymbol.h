@@ -1,5 +1,5 @@
-// Looking up a function in a library opened with dlopen at its first use (libraries that most
-// runs never need: libcurl, SDL on the desktop).
+// Opening a library with dlopen at its first use and looking up its functions (libraries that
+// many runs never need: libcurl, SDL, libsndfile and OpenAL on the desktop).
 #pragma once
 
 #ifndef __EMSCRIPTEN__
@@ -9,6 +9,14 @@
 #include <cstdio>
 
 namespace engine {
+
+// The library `soname`, opened for its first user; nullptr after saying on stderr, after `who`,
+// what goes `without` it.
+inline void* OpenLibrary(const char* soname, const char* who, const char* without) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library) std::fprintf(stderr, "[error] %s cannot be loaded (%s); %s\n", who, dlerror(), without);
+    return library;
+}
 
 // `name` from `library` into `out`; false when the library has no such function, said on stderr
 // after `who` when one is given.
