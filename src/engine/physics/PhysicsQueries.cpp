@@ -243,7 +243,7 @@ const ColliderEntry* PhysicsWorld::_Nearest(const glm::vec3& origin, const glm::
     glm::vec3 unit;
     float length;
     if (!MakeRay(_log, "Raycast", direction, maxDistance, unit, length)) return nullptr;
-    _SyncFresh();
+    if (!_impl->fresh.empty()) _SyncFresh();
     btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * length);
     const ColliderEntry* e = nullptr;
     btScalar fraction = 1;

@@ -139,7 +139,7 @@ void PhysicsWorld::Impl::RefreshLayers() {
 const std::vector<const ColliderEntry*>& PhysicsWorld::Impl::EntriesOn(int layerMask) {
     RefreshLayers();
     for (const MaskEntries& m : maskEntries)
-        if (m.listVersion == listVersion && m.mask == layerMask) return m.entries;
+        if (m.mask == layerMask && m.listVersion == listVersion) return m.entries;
     MaskEntries& m = maskEntries[nextMaskEntries];
     nextMaskEntries = (nextMaskEntries + 1) % maskEntries.size();
     m.mask = layerMask;
