@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -14,12 +13,18 @@ namespace engine {
 namespace {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, Log& log) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
         log.Error("Texture : cannot open " + file.string());
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        log.Error("Texture : cannot read " + file.string());
+        return false;
+    }
     return true;
 }
 

@@ -79,15 +79,18 @@ bool ReadJsonText(const std::filesystem::path& file, std::string& text) {
     if (size < 0) return false;
     text.assign(static_cast<size_t>(size), '\0');
     in.seekg(0);
-    if (!in.read(text.data(), size)) return false;
+    return static_cast<bool>(in.read(text.data(), size));
+}
+
+nlohmann::json ParseJsonText(std::string& text) {
     DropJsonBlanks(text);
-    return true;
+    return nlohmann::json::parse(text, nullptr, false);
 }
 
 bool ReadJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
     std::string text;
     if (!ReadJsonText(file, text)) return false;
-    out = nlohmann::json::parse(text, nullptr, false);
+    out = ParseJsonText(text);
     return true;
 }
 

@@ -15,8 +15,11 @@ namespace engine {
 // that was not valid JSON ("[1 2]") does not become valid. Parses to the same value as before.
 void DropJsonBlanks(std::string& text);
 
-// Reads `file` whole and drops its blanks; false when it cannot be read.
+// Reads `file` whole, as it is; false when it cannot be read.
 bool ReadJsonText(const std::filesystem::path& file, std::string& text);
+
+// Drops the blanks of `text` (DropJsonBlanks) and parses it; discarded when it is not valid JSON.
+nlohmann::json ParseJsonText(std::string& text);
 
 // Reads `file` whole and parses it; false when it cannot be read. `out` is discarded (see
 // nlohmann's is_discarded) when the text is not valid JSON.

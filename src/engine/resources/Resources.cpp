@@ -221,7 +221,7 @@ void JsonTemplate::_TakeName() const {
 
 void JsonTemplate::_ParseText() const {
     _parsed = true;
-    _tree = json::parse(_text, nullptr, false);
+    _tree = ParseJsonText(_text);
     std::string().swap(_text);
     _valid = !_tree.is_discarded() && _tree.is_object() && !_tree.contains("type");
     if (!_valid) _tree = json::object();
