@@ -1,7 +1,7 @@
 #include "engine/render/ParticleStore.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "engine/render/ParticleSystem.h"
 
@@ -26,7 +26,12 @@ void MoveAll(size_t n, float seconds, float keep, float fall, float* __restrict 
     }
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 }  // namespace
 
