@@ -97,26 +97,23 @@ int ParticleStore::LaneFor(int slot, float lifetime, float gravity, float drag) 
     return static_cast<int>(found);
 }
 
-void ParticleStore::Add(int slot, int laneIndex, const glm::vec3& position, const glm::vec3& velocity) {
+ParticleStore::Births ParticleStore::Born(int slot, int laneIndex, int count) {
     Lane& lane = _lanes[static_cast<size_t>(laneIndex)];
-    if (lane.tail == lane.px.size()) _MakeRoom(lane);
-    uint32_t i = lane.tail++;
-    lane.px[i] = position.x;
-    lane.py[i] = position.y;
-    lane.pz[i] = position.z;
-    lane.vx[i] = velocity.x;
-    lane.vy[i] = velocity.y;
-    lane.vz[i] = velocity.z;
-    lane.owner[i] = static_cast<uint32_t>(slot);
+    auto n = static_cast<uint32_t>(count);
+    if (lane.tail + n > lane.px.size()) _MakeRoom(lane, n);
+    uint32_t i = lane.tail;
+    std::fill(lane.owner.begin() + i, lane.owner.begin() + i + n, static_cast<uint32_t>(slot));
+    lane.tail += n;
     lane.cohorts.back().end = lane.tail;
-    ++_slots[static_cast<size_t>(slot)].count;
-    ++_size;
+    _slots[static_cast<size_t>(slot)].count += count;
+    _size += n;
+    return {&lane.px[i], &lane.py[i], &lane.pz[i], &lane.vx[i], &lane.vy[i], &lane.vz[i]};
 }
 
-void ParticleStore::_MakeRoom(Lane& lane) {
+void ParticleStore::_MakeRoom(Lane& lane, size_t count) {
     size_t live = lane.tail - lane.head;
     size_t capacity = lane.px.size();
-    if (lane.head > 0 && 2 * live <= capacity) {
+    if (lane.head > 0 && 2 * (live + count) <= capacity) {
         // Half the lane or more died at its front: the living move down to the start.
         for (std::vector<float>* field : {&lane.px, &lane.py, &lane.pz, &lane.vx, &lane.vy, &lane.vz})
             std::copy(field->begin() + lane.head, field->begin() + lane.tail, field->begin());
@@ -127,6 +124,7 @@ void ParticleStore::_MakeRoom(Lane& lane) {
         return;
     }
     capacity = std::max(kStartCapacity, 2 * capacity);
+    while (capacity < lane.tail + count) capacity *= 2;
     for (std::vector<float>* field : {&lane.px, &lane.py, &lane.pz, &lane.vx, &lane.vy, &lane.vz})
         field->resize(capacity);
     lane.owner.resize(capacity);

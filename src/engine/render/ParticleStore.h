@@ -39,8 +39,20 @@ public:
     // The lane where this slot's particles born now go: they live `lifetime` seconds, fall with
     // `gravity` (metres per second²) and lose `drag` of their speed per second.
     int LaneFor(int slot, float lifetime, float gravity, float drag);
-    // One particle, born now in a lane that LaneFor gave since the last step.
-    void Add(int slot, int lane, const glm::vec3& position, const glm::vec3& velocity);
+    // Room for `count` particles of the slot born now, in a lane that LaneFor gave since the last
+    // step; the caller sets every one of them.
+    struct Births {
+        float *px, *py, *pz, *vx, *vy, *vz;
+        void Set(int i, const glm::vec3& position, const glm::vec3& velocity) const {
+            px[i] = position.x;
+            py[i] = position.y;
+            pz[i] = position.z;
+            vx[i] = velocity.x;
+            vy[i] = velocity.y;
+            vz[i] = velocity.z;
+        }
+    };
+    Births Born(int slot, int lane, int count);
 
     // Playing or emitting systems get a call each step to emit what is due; the others none.
     void Activate(ParticleSystem& system);
@@ -85,7 +97,7 @@ private:
         }
     };
     void _StepLane(Lane& lane, float seconds);
-    void _MakeRoom(Lane& lane);
+    void _MakeRoom(Lane& lane, size_t count);
     void _DropLost();
     void _TrimTail(Lane& lane);
 

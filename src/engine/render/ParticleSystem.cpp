@@ -206,7 +206,16 @@ void ParticleSystem::Emit(int count) {
     if (n <= 0) return;
     Emitter emitter = _Emitter();
     int lane = _store->LaneFor(_slot, std::max(startLifetime, 1e-3f), gravity, drag);
-    for (int i = 0; i < n; ++i) _Spawn(emitter, lane);
+    ParticleStore::Births births = _store->Born(_slot, lane, n);
+    uint32_t rng = _rng;
+    for (int i = 0; i < n; ++i) {
+        glm::vec3 position = emitter.origin;
+        if (shapeRadius > 0.0f)
+            position += _RandomDirection(emitter, rng) * (shapeRadius * std::cbrt(_Random01(rng)));
+        float speed = startSpeed * (1.0f - speedRandomness * _Random01(rng));
+        births.Set(i, position, _RandomDirection(emitter, rng) * speed);
+    }
+    _rng = rng;
 }
 
 ParticleSystem::Emitter ParticleSystem::_Emitter() const {
@@ -255,27 +264,19 @@ float ParticleSystem::SizeAt(float t) const {
     return glm::mix(startSize, endSize, std::clamp(t, 0.0f, 1.0f));
 }
 
-void ParticleSystem::_Spawn(const Emitter& emitter, int lane) {
-    glm::vec3 position = emitter.origin;
-    if (shapeRadius > 0.0f) position += _RandomDirection(emitter) * (shapeRadius * std::cbrt(_Random01()));
-    float speed = startSpeed * (1.0f - speedRandomness * _Random01());
-    glm::vec3 velocity = _RandomDirection(emitter) * speed;
-    _store->Add(_slot, lane, position, velocity);
-}
-
-float ParticleSystem::_Random01() {
+float ParticleSystem::_Random01(uint32_t& rng) {
     // xorshift32
-    _rng ^= _rng << 13;
-    _rng ^= _rng >> 17;
-    _rng ^= _rng << 5;
-    return static_cast<float>(_rng >> 8) / static_cast<float>(1u << 24);
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return static_cast<float>(rng >> 8) / static_cast<float>(1u << 24);
 }
 
-glm::vec3 ParticleSystem::_RandomDirection(const Emitter& e) {
+glm::vec3 ParticleSystem::_RandomDirection(const Emitter& e, uint32_t& rng) {
     // Uniform over the cap of the cone: cos of the angle from forward is uniform.
-    float c = 1.0f - _Random01() * (1.0f - e.cosMax);
+    float c = 1.0f - _Random01(rng) * (1.0f - e.cosMax);
     float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
-    float phi = _Random01() * glm::two_pi<float>();
+    float phi = _Random01(rng) * glm::two_pi<float>();
     return e.f * c + (e.u * std::cos(phi) + e.v * std::sin(phi)) * s;
 }
 

@@ -88,9 +88,9 @@ private:
         float cosMax;
     };
     Emitter _Emitter() const;
-    void _Spawn(const Emitter& emitter, int lane);
-    float _Random01();
-    glm::vec3 _RandomDirection(const Emitter& emitter);
+    // Noise from this system's generator state, kept in a local while a burst is made.
+    static float _Random01(uint32_t& rng);
+    static glm::vec3 _RandomDirection(const Emitter& emitter, uint32_t& rng);
 
     // Side by side, on the line the store's step reads.
     bool _playing = false;
