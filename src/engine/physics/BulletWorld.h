@@ -88,6 +88,15 @@ struct PairFilter : btOverlapFilterCallback {
     const LayerMatrix& layers;
 };
 
+// Bullet's dispatcher, with the scratch of its narrowphase callback kept across steps.
+struct ContactDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    btManifoldArray manifolds;
+};
+// The narrowphase of one broadphase pair: Bullet's own, but for a sphere and a box whose shapes
+// are plainly apart, which get the same manifold without the convex test. For a ContactDispatcher.
+void SkipFarPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 // Bullet keeps 4096 contact manifolds and 4096 collision algorithms ready by default, 4.4 MB whose
 // every page it writes at start; a fight has a few hundred pairs at most, and past the pools
 // Bullet takes more from the heap.
@@ -101,7 +110,7 @@ inline btDefaultCollisionConstructionInfo PoolSizes() {
 struct PhysicsWorld::Impl {
     Impl();
     btDefaultCollisionConfiguration configuration{PoolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    ContactDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     LayerMatrix layers;

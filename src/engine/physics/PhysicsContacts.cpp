@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BulletWorld.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +10,45 @@
 namespace engine {
 
 namespace {
+
+constexpr btScalar kFarSlack = 0.01f;  // metres beyond the breaking threshold: far past rounding
+
+// How far a sphere's surface is from a box, at most: the distance to the box's full extents, which
+// hold Bullet's rounded box (its corners are rounded by the margin). Negative when they overlap.
+btScalar SphereBoxGap(const btCollisionObject& sphere, const btCollisionObject& box) {
+    const auto& s = static_cast<const btSphereShape&>(*sphere.getCollisionShape());
+    const auto& b = static_cast<const btBoxShape&>(*box.getCollisionShape());
+    btVector3 local = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    btVector3 half = b.getHalfExtentsWithMargin();
+    btVector3 outside(std::max(std::abs(local.x()) - half.x(), btScalar(0)),
+                      std::max(std::abs(local.y()) - half.y(), btScalar(0)),
+                      std::max(std::abs(local.z()) - half.z(), btScalar(0)));
+    return outside.length() - s.getRadius();
+}
+
+// A sphere and a box whose bounding boxes overlap while the shapes are farther apart than the
+// pair's manifold keeps points for (a kill wall turned about the bowl has a bounding box much
+// larger than itself): the convex test (GJK) would add no point, so only its last part
+// is done, the refresh of the points the manifold holds, which drops those that no longer touch.
+// The same manifold as Bullet's full test leaves, without the test.
+bool RefreshFarSphereBox(btBroadphasePair& pair, btManifoldArray& manifolds) {
+    if (pair.m_algorithm == nullptr) return false;  // Bullet makes the pair's algorithm first
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    int ta = a->getCollisionShape()->getShapeType(), tb = b->getCollisionShape()->getShapeType();
+    btScalar gap;
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) gap = SphereBoxGap(*a, *b);
+    else if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) gap = SphereBoxGap(*b, *a);
+    else return false;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() != 1) return false;
+    btPersistentManifold& m = *manifolds[0];
+    if (gap <= m.getContactBreakingThreshold() + kFarSlack) return false;
+    if (m.getNumContacts() > 0)
+        m.refreshContactPoints(m.getBody0()->getWorldTransform(), m.getBody1()->getWorldTransform());
+    return true;
+}
 
 // The touching points of one manifold, oriented so normals point into the lower-serial side.
 // False when Bullet only keeps points that no longer touch (it holds them within a margin).
@@ -100,6 +140,16 @@ void PhysicsWorld::Step() {
     SyncTransforms();
     _Detect();
     _Deliver();
+}
+
+void SkipFarPairs(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!dispatcher.needsCollision(a, b)) return;
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE &&
+        RefreshFarSphereBox(pair, static_cast<ContactDispatcher&>(dispatcher).manifolds))
+        return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void PhysicsWorld::_Detect() {

@@ -105,6 +105,7 @@ PhysicsWorld::Impl::Impl() {
     // walk for each collider that moved out of its box (every spinner, nearly every frame). The
     // same pairs either way, found before the same narrowphase.
     broadphase.m_deferedcollide = true;
+    dispatcher.setNearCallback(&SkipFarPairs);
 }
 
 ColliderEntry* PhysicsWorld::Impl::EntryOf(const Collider& collider) const {

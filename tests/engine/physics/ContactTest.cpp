@@ -154,6 +154,39 @@ TEST_F(ContactTest, SphereOnTheBowlTouchesItOnce) {
     EXPECT_EQ(s.exits.size(), 1u);
 }
 
+// A long trigger box turned about the vertical (a kill wall at the rim): its bounding box is much
+// larger than itself, and a sphere within that bounding box touches it only where the box is: at
+// its faces, at its end, and not past its corner.
+TEST_F(ContactTest, ASphereTouchesATurnedBoxOnlyWhereTheBoxIs) {
+    const glm::vec3 centre{1.0f, 0.0f, 2.0f};
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    engine::BoxCollider& wall = Box("wall", centre, {10.0f, 4.0f, 1.0f});  // half extents 5, 2, 0.5
+    wall.isTrigger = true;
+    wall.transform().SetRotation(turn);
+    ContactProbe& s = Body("spinner", {20.0f, 0.0f, 20.0f});  // radius 0.5
+    struct Place {
+        glm::vec3 local;  // the sphere's centre in the wall's frame
+        size_t enters, exits;
+    };
+    const Place places[] = {
+        {{3.0f, 0.0f, 2.5f}, 0, 0},   // within the wall's bounding box, 1.5 m off its face
+        {{3.0f, 0.0f, 1.03f}, 0, 0},  // 3 cm off the face
+        {{3.0f, 0.0f, 0.95f}, 1, 0},  // 5 cm into the face
+        {{3.0f, 0.0f, 1.2f}, 1, 1},   // 20 cm off again
+        {{5.3f, 0.0f, 0.8f}, 2, 1},   // into the end face
+        {{5.6f, 0.0f, 0.8f}, 2, 2},   // 10 cm past the end
+        {{5.4f, 0.0f, 0.9f}, 2, 2},   // past the corner: 7 cm from its edge
+        {{5.3f, 0.0f, 0.7f}, 3, 2},   // round the corner into the edge
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(testing::Message() << p.local.x << ", " << p.local.z);
+        s.transform().SetPosition(centre + turn * p.local);
+        Steps(1);
+        EXPECT_EQ(s.triggerEnters.size(), p.enters);
+        EXPECT_EQ(s.triggerExits.size(), p.exits);
+    }
+}
+
 TEST_F(ContactTest, IgnoredLayerPairsNeverTouch) {
     Box("floor", {0, -0.5f, 0}, {10, 1, 10}, Layer("Terrain"));
     Box("killZone", {0.6f, 0.45f, 0}, {0.5f, 0.5f, 0.5f}, Layer("KillZone"));
