@@ -2,12 +2,14 @@
 // objects are made, moved, reordered, switched off or destroyed between frames, Update walks
 // exactly the components the hierarchy says, in its order. Only components that override a hook
 // are walked for it, and a subclass that declares no type of its own is walked for every hook.
+// An Update that only shows things is walked only while frames are drawn.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <random>
 #include <set>
 
+#include "support/DrawingRenderer.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -27,6 +29,12 @@ class EarlyTicker : public Ticker {
 
 class LateTicker : public Ticker {
     ENGINE_COMPONENT(LateTicker)
+};
+
+class ShownTicker : public Ticker {
+    ENGINE_COMPONENT(ShownTicker)
+public:
+    bool UpdateOnlyShows() const override { return true; }
 };
 
 // No Update of its own.
@@ -61,7 +69,8 @@ protected:
             stack.pop_back();
             if (!t->gameObject().activeInHierarchy()) continue;
             for (const auto& c : t->gameObject().components())
-                if (auto* ticker = dynamic_cast<const Ticker*>(c.get()); ticker && ticker->enabled())
+                if (auto* ticker = dynamic_cast<const Ticker*>(c.get());
+                    ticker && ticker->enabled() && (engine.renderer->drawsFrames() || !ticker->UpdateOnlyShows()))
                     tickers.push_back(ticker);
             for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
         }
@@ -76,10 +85,11 @@ protected:
         engine::GameObject& o = engine.scene.CreateObject("o" + std::to_string(nextId), parent);
         int kinds = std::uniform_int_distribution<int>(1, 3)(random);
         for (int k = 0; k < kinds; ++k) {
-            switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            switch (std::uniform_int_distribution<int>(0, 4)(random)) {
                 case 0: Track(o.AddComponent<Ticker>()); break;
                 case 1: Track(o.AddComponent<EarlyTicker>()); break;
                 case 2: Track(o.AddComponent<LateTicker>()); break;
+                case 3: Track(o.AddComponent<ShownTicker>()); break;
                 default: o.AddComponent<Quiet>(); break;
             }
         }
@@ -119,7 +129,7 @@ TEST_F(SceneOrderTest, UpdateFollowsTheHierarchyThroughEveryKindOfChange) {
         };
         for (int op = 0; op < 4 && !live.empty(); ++op) {
             engine::GameObject& o = any();
-            switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+            switch (std::uniform_int_distribution<int>(0, 7)(random)) {
                 case 0: Spawn(random, &o.transform()); break;
                 case 1: Spawn(random, nullptr); break;
                 case 2: {
@@ -130,6 +140,12 @@ TEST_F(SceneOrderTest, UpdateFollowsTheHierarchyThroughEveryKindOfChange) {
                 case 3: o.transform().SetSiblingIndex(std::uniform_int_distribution<int>(0, 4)(random)); break;
                 case 4: if (live.size() > 10) engine.scene.Destroy(o); break;
                 case 5: o.SetActive(!o.activeSelf()); break;
+                case 6:  // frames start or stop being drawn
+                    if (engine.renderer->drawsFrames())
+                        engine.renderer = std::make_unique<engine::NullRenderer>(engine.log);
+                    else
+                        engine.renderer = std::make_unique<testing_support::DrawingRenderer>();
+                    break;
                 default:
                     if (!o.components().empty()) o.components().front()->SetEnabled(!o.components().front()->enabled());
                     break;

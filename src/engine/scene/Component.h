@@ -137,7 +137,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
-    bool _updateOnlyShows = false;  // UpdateOnlyShows(), asked once
+    bool _updateOnlyShows = false;  // has an Update, and UpdateOnlyShows() said so (asked once)
 };
 
 // A hook counts as overridden unless the member found for it is Component's own.

@@ -77,6 +77,28 @@ void ComponentOrder::Move(Component& c) {
     Add(c);
 }
 
+void ComponentOrder::Relist(Component& c) {
+    for (int l = 0; l < kListCount; ++l) {
+        uint8_t bit = Bit(l);
+        bool in = (c._pending & bit) || ((c._listed & bit) && !(c._leaving & bit));
+        if (_Wants(c, l) == in) continue;
+        if (!in) {
+            // Still listed and flagged to leave: that entry goes at the next update, this one joins.
+            c._pending |= bit;
+            _lists[l].pending.push_back(&c);
+            continue;
+        }
+        if (c._pending & bit) {
+            TakeOutOfPending(_lists[l].pending, &c);
+            c._pending &= static_cast<uint8_t>(~bit);
+        }
+        if ((c._listed & bit) && !(c._leaving & bit)) {
+            c._leaving |= bit;
+            ++_lists[l].leaving;
+        }
+    }
+}
+
 const std::vector<Component*>& ComponentOrder::Get(List list) {
     if (_lists[list].leaving > 0) _Compact(list);
     if (!_lists[list].pending.empty()) _Merge(list);

@@ -25,6 +25,9 @@ public:
     void Remove(Component& c);
     // A component whose place changed (its object moved in the hierarchy): out and back in.
     void Move(Component& c);
+    // A component whose hooks changed: it joins the lists it now has a hook for and leaves the
+    // others, at their next update.
+    void Relist(Component& c);
 
     // Brings one list up to date (not while it is walked); the list stays valid until the next
     // call, and may be walked while components are added, removed or moved.

@@ -89,7 +89,8 @@ void Scene::_OnComponentAdded(Component& c) {
     // A subclass without its own ENGINE_COMPONENT may override any hook.
     FrameHooks hooks = c.Hooks();
     c._hooks = hooks.owner && *hooks.owner == typeid(c) ? hooks.mask : uint8_t{kAllFrameHooks};
-    c._updateOnlyShows = c.UpdateOnlyShows();
+    c._updateOnlyShows = (c._hooks & kUpdateHook) && c.UpdateOnlyShows();
+    if (c._updateOnlyShows && !_updatesShown) c._hooks &= static_cast<uint8_t>(~kUpdateHook);
     _order.Add(c);
     _engine->physics.NoteComponentChanged(c);
     if (_building == 0 && c._gameObject->_activeInHierarchy) {
@@ -360,12 +361,21 @@ void Scene::RunFixedUpdate() {
     _Walk(ComponentOrder::kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    if (_engine->renderer->drawsFrames())
-        _Walk(ComponentOrder::kUpdate, [](Component& c) { c.Update(); });
-    else
-        _Walk(ComponentOrder::kUpdate, [](Component& c) {
-            if (!c._updateOnlyShows) c.Update();
-        });
+    _ShowUpdates(_engine->renderer->drawsFrames());
+    _Walk(ComponentOrder::kUpdate, [](Component& c) { c.Update(); });
+}
+
+// Updates that only show things are in the Update list while frames are drawn, and out of it
+// while they are not (the renderer may change between frames).
+void Scene::_ShowUpdates(bool drawing) {
+    if (drawing == _updatesShown) return;
+    _updatesShown = drawing;
+    for (Component* c : OrderedComponents()) {
+        if (!c->_updateOnlyShows) continue;
+        c->_hooks = drawing ? static_cast<uint8_t>(c->_hooks | kUpdateHook)
+                            : static_cast<uint8_t>(c->_hooks & ~kUpdateHook);
+        _order.Relist(*c);
+    }
 }
 void Scene::RunLateUpdate() {
     _Walk(ComponentOrder::kLateUpdate, [](Component& c) { c.LateUpdate(); });

@@ -103,6 +103,7 @@ private:
     const Transform* _NextAfterSubtree(const Transform& t) const;
     // An object moved in the hierarchy: new labels, and its components' places in the lists.
     void _OnMoved(GameObject& object);
+    void _ShowUpdates(bool drawing);
 
     Engine* _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
@@ -132,6 +133,7 @@ private:
     std::array<OrderMemo, 64> _orderMemo{};
     int _building = 0;      // > 0 while a template is built: hooks wait for the build to end
     bool _walking = false;    // hooks are being walked
+    bool _updatesShown = false;  // Updates that only show things are listed (frames are drawn)
 };
 
 }  // namespace engine
