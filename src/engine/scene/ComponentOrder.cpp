@@ -52,28 +52,30 @@ void ComponentOrder::Add(Component& c) {
     }
 }
 
-void ComponentOrder::Remove(Component& c) {
-    for (int l = 0; l < kListCount; ++l) {
-        uint8_t bit = Bit(l);
-        if (c._pending & bit) {
-            TakeOutOfPending(_lists[l].pending, &c);
-            c._pending &= static_cast<uint8_t>(~bit);
-        }
-        if ((c._listed & bit) && !(c._leaving & bit)) {
-            c._leaving |= bit;
-            ++_lists[l].leaving;
-        }
+// A listed entry is flagged to leave; it goes at the next update.
+void ComponentOrder::_MarkLeaving(Component& c, int list) {
+    uint8_t bit = Bit(list);
+    if ((c._listed & bit) && !(c._leaving & bit)) {
+        c._leaving |= bit;
+        ++_lists[list].leaving;
     }
 }
 
-void ComponentOrder::Move(Component& c) {
-    for (int l = 0; l < kListCount; ++l) {
-        uint8_t bit = Bit(l);
-        if ((c._listed & bit) && !(c._leaving & bit)) {
-            c._leaving |= bit;
-            ++_lists[l].leaving;
-        }
+void ComponentOrder::_TakeOut(Component& c, int list) {
+    uint8_t bit = Bit(list);
+    if (c._pending & bit) {
+        TakeOutOfPending(_lists[list].pending, &c);
+        c._pending &= static_cast<uint8_t>(~bit);
     }
+    _MarkLeaving(c, list);
+}
+
+void ComponentOrder::Remove(Component& c) {
+    for (int l = 0; l < kListCount; ++l) _TakeOut(c, l);
+}
+
+void ComponentOrder::Move(Component& c) {
+    for (int l = 0; l < kListCount; ++l) _MarkLeaving(c, l);
     Add(c);
 }
 
@@ -88,14 +90,7 @@ void ComponentOrder::Relist(Component& c) {
             _lists[l].pending.push_back(&c);
             continue;
         }
-        if (c._pending & bit) {
-            TakeOutOfPending(_lists[l].pending, &c);
-            c._pending &= static_cast<uint8_t>(~bit);
-        }
-        if ((c._listed & bit) && !(c._leaving & bit)) {
-            c._leaving |= bit;
-            ++_lists[l].leaving;
-        }
+        _TakeOut(c, l);
     }
 }
 

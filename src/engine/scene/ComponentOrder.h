@@ -52,6 +52,9 @@ private:
     };
 
     static bool _Wants(const Component& c, int list);
+    void _MarkLeaving(Component& c, int list);
+    // Out of the list: taken from the waiting joiners, or flagged to leave.
+    void _TakeOut(Component& c, int list);
     void _Compact(int list);
     void _Merge(int list);
 
